@@ -1,0 +1,46 @@
+#pragma once
+// A picture in memory, drawable by the renderer. The pixels are decoded once (PNG or JPEG, whatever
+// the file's extension) and kept; the renderer makes its own copy on first draw and keeps it with the
+// texture. Works without a window.
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // From encoded PNG or JPEG bytes; null when they do not decode. `debugName` is for the log.
+    static Texture2D* createWithImageData(const std::string& bytes, const std::string& debugName);
+    // From straight (not premultiplied) RGBA pixels, row after row from the top.
+    static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    // Pixels and points are one to one.
+    Size getContentSize() const { return Size(static_cast<float>(m_width), static_cast<float>(m_height)); }
+    // RGBA of one pixel (x from the left, y from the top); for tests and hit checks.
+    Color4B pixelAt(int x, int y) const;
+
+    // Backend use: the decoded pixels, and the renderer's copy with the renderer that made it.
+    SDL_Surface* surface() const { return m_surface; }
+    void* rendererTexture(const void* renderer) const { return renderer == m_owner ? m_rendererTexture : nullptr; }
+    void setRendererTexture(const void* renderer, void* texture, void (*destroy)(void*));
+
+private:
+    Texture2D() = default;
+
+    SDL_Surface* m_surface = nullptr;  // owned, ABGR8888 (RGBA bytes in memory)
+    int m_width = 0;
+    int m_height = 0;
+    const void* m_owner = nullptr;
+    void* m_rendererTexture = nullptr;
+    void (*m_destroyRendererTexture)(void*) = nullptr;
+};
+
+}  // namespace engine
