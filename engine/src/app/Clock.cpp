@@ -27,7 +27,9 @@ std::int64_t Clock::nowMilliseconds() {
     return g_simulated.load() ? g_simulatedMs.load() : systemMilliseconds();
 }
 
-std::int64_t Clock::nowSeconds() { return floorDiv(nowMilliseconds(), 1000); }
+std::int64_t Clock::nowSeconds() {
+    return floorDiv(nowMilliseconds(), 1000);
+}
 
 void Clock::setSimulated(std::int64_t epochMilliseconds) {
     g_simulatedMs.store(epochMilliseconds);
@@ -39,8 +41,12 @@ void Clock::advance(double seconds) {
     g_simulatedMs.fetch_add(static_cast<std::int64_t>(std::llround(seconds * 1000.0)));
 }
 
-void Clock::useSystem() { g_simulated.store(false); }
+void Clock::useSystem() {
+    g_simulated.store(false);
+}
 
-bool Clock::isSimulated() { return g_simulated.load(); }
+bool Clock::isSimulated() {
+    return g_simulated.load();
+}
 
 }  // namespace engine

@@ -57,6 +57,8 @@ LogSink setLogSink(LogSink sink) {
     return previous;
 }
 
-void setLogLevel(LogLevel minimum) { g_minimumLevel = minimum; }
+void setLogLevel(LogLevel minimum) {
+    g_minimumLevel = minimum;
+}
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -25,7 +26,8 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // One update per target; scheduling again changes the priority and the callback.
+    // One update per target; scheduling again changes the priority and the callback. `paused` pauses the
+    // whole target (its timers too) until resumeTarget, the state of a node that is not on the stage.
     void scheduleUpdate(Ref* target, int priority, bool paused, Callback callback);
     void unscheduleUpdate(Ref* target);
     // `interval` 0 means every frame. `repeat` counts the calls after the first: 0 means once.
@@ -51,7 +53,6 @@ private:
         Ref* target;
         int priority;
         std::uint64_t order;
-        bool paused;
         bool removed;
         Callback callback;
     };
@@ -63,18 +64,19 @@ private:
         float delay;
         float elapsed;
         bool started;
-        bool paused;
         bool removed;
         std::uint64_t order;
         Callback callback;
     };
 
     void compact();
-    bool isPausedTarget(const Ref* target) const;
 
+    // Entries are appended during a walk and applied after it, so a walk never sees its vector move.
     std::vector<UpdateEntry> m_updates;
+    std::vector<UpdateEntry> m_pendingUpdates;
     std::vector<Timer> m_timers;
-    std::vector<const Ref*> m_pausedTargets;
+    std::vector<Timer> m_pendingTimers;
+    std::unordered_set<const Ref*> m_pausedTargets;
     std::uint64_t m_nextOrder = 0;
     float m_timeScale = 1;
     bool m_updating = false;

@@ -29,7 +29,9 @@ public:
 
     // Backend use: the decoded pixels, and the renderer's copy with the renderer that made it.
     SDL_Surface* surface() const { return m_surface; }
-    void* rendererTexture(const void* renderer) const { return renderer == m_owner ? m_rendererTexture : nullptr; }
+    void* rendererTexture(const void* renderer) const {
+        return renderer == m_owner ? m_rendererTexture : nullptr;
+    }
     void setRendererTexture(const void* renderer, void* texture, void (*destroy)(void*));
 
 private:

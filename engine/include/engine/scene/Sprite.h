@@ -45,6 +45,11 @@ public:
 protected:
     Sprite() = default;
 
+private:
+    template <typename Init>
+    static Sprite* make(Init init);
+
+protected:
     RefPtr<SpriteFrame> m_frame;
     bool m_flipX = false;
     bool m_flipY = false;

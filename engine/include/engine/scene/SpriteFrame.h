@@ -11,7 +11,8 @@ class SpriteFrame : public Ref {
 public:
     // `rect`: pixels of the texture, y from the top. `offset`: trimmed centre minus source centre,
     // y up. `originalSize`: the untrimmed frame.
-    static SpriteFrame* create(Texture2D* texture, const Rect& rect, const Point& offset, const Size& originalSize);
+    static SpriteFrame* create(Texture2D* texture, const Rect& rect, const Point& offset,
+                               const Size& originalSize);
     static SpriteFrame* create(Texture2D* texture, const Rect& rect);
 
     Texture2D* getTexture() const { return m_texture.get(); }

@@ -1,0 +1,251 @@
+#include "engine/backend/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+const char* kTag = "SdlRenderer";
+
+SDL_Renderer* sdl(void* renderer) {
+    return static_cast<SDL_Renderer*>(renderer);
+}
+
+// Textures made by a renderer die with it (SDL destroys them); a Texture2D that outlives its renderer
+// must then not destroy its copy again. This registry knows which copies are still alive.
+std::mutex g_liveMutex;
+std::unordered_map<SDL_Texture*, const void*> g_liveTextures;
+
+void destroyRendererTexture(void* texture) {
+    auto* t = static_cast<SDL_Texture*>(texture);
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    auto it = g_liveTextures.find(t);
+    if (it == g_liveTextures.end()) return;
+    g_liveTextures.erase(it);
+    SDL_DestroyTexture(t);
+}
+
+SDL_Color toSdl(Color4B c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        ENGINE_LOGE(kTag, "cannot create a %dx%d surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        ENGINE_LOGE(kTag, "cannot create a software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    result->m_renderer = renderer;
+    result->m_surface = surface;
+    return result;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(void* sdlWindow) {
+    auto* window = static_cast<SDL_Window*>(sdlWindow);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        ENGINE_LOGW(kTag, "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        ENGINE_LOGE(kTag, "cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    result->m_renderer = renderer;
+    result->m_window = window;
+    return result;
+}
+
+SdlRenderer::~SdlRenderer() {
+    {
+        std::lock_guard<std::mutex> lock(g_liveMutex);
+        for (auto it = g_liveTextures.begin(); it != g_liveTextures.end();)
+            it = it->second == this ? g_liveTextures.erase(it) : std::next(it);
+    }
+    if (m_renderer) SDL_DestroyRenderer(sdl(m_renderer));
+    if (m_surface) SDL_FreeSurface(static_cast<SDL_Surface*>(m_surface));
+}
+
+void SdlRenderer::setViewport(float scale, float offsetX, float offsetY) {
+    m_scale = scale;
+    m_offsetX = offsetX;
+    m_offsetY = offsetY;
+}
+
+Size SdlRenderer::getOutputSizeInPixels() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl(m_renderer), &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+SdlRenderer::PixelPoint SdlRenderer::toPixels(Point p) const {
+    Size out = getOutputSizeInPixels();
+    return PixelPoint{m_offsetX + p.x * m_scale, out.height - (m_offsetY + p.y * m_scale)};
+}
+
+void SdlRenderer::clear(Color4B color) {
+    m_drawCalls = 0;
+    m_clips.clear();
+    SDL_RenderSetClipRect(sdl(m_renderer), nullptr);
+    SDL_SetRenderDrawColor(sdl(m_renderer), color.r, color.g, color.b, color.a);
+    SDL_RenderClear(sdl(m_renderer));
+}
+
+void* SdlRenderer::textureFor(Texture2D& texture) {
+    if (void* existing = texture.rendererTexture(this)) return existing;
+    SDL_Texture* made = SDL_CreateTextureFromSurface(sdl(m_renderer), texture.surface());
+    if (!made) {
+        ENGINE_LOGE(kTag, "cannot upload a texture: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    {
+        std::lock_guard<std::mutex> lock(g_liveMutex);
+        g_liveTextures[made] = this;
+    }
+    texture.setRendererTexture(this, made, &destroyRendererTexture);
+    return made;
+}
+
+void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, const Quad& quad, Color4B tint) {
+    if (tint.a == 0 || !texture.surface()) return;
+    auto* t = static_cast<SDL_Texture*>(textureFor(texture));
+    if (!t) return;
+    ++m_drawCalls;
+    PixelPoint bl = toPixels(quad.bl), br = toPixels(quad.br), tl = toPixels(quad.tl), tr = toPixels(quad.tr);
+
+    // Axis-aligned quads (most sprites) go through the blit path, which the software renderer does
+    // much faster than triangles; flips become SDL's flip flags.
+    const float eps = 0.01f;
+    bool aligned = std::fabs(bl.y - br.y) < eps && std::fabs(tl.y - tr.y) < eps &&
+                   std::fabs(bl.x - tl.x) < eps && std::fabs(br.x - tr.x) < eps;
+    if (aligned) {
+        SDL_Rect src{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
+                     static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+        float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
+        float top = std::min(tl.y, bl.y), bottom = std::max(tl.y, bl.y);
+        int flip = SDL_FLIP_NONE;
+        if (br.x < bl.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (tl.y > bl.y) flip |= SDL_FLIP_VERTICAL;
+        SDL_FRect dst{left, top, right - left, bottom - top};
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_RenderCopyExF(sdl(m_renderer), t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+
+    float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
+    float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;
+    float v0 = source.getMinY() / th, v1 = source.getMaxY() / th;  // v0 is the top row
+    SDL_Color c = toSdl(tint);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_Vertex v[4] = {
+        {{bl.x, bl.y}, c, {u0, v1}},
+        {{br.x, br.y}, c, {u1, v1}},
+        {{tl.x, tl.y}, c, {u0, v0}},
+        {{tr.x, tr.y}, c, {u1, v0}},
+    };
+    const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(sdl(m_renderer), t, v, 4, indices, 6);
+}
+
+void SdlRenderer::drawSolid(const Quad& quad, Color4B color) {
+    if (color.a == 0) return;
+    ++m_drawCalls;
+    PixelPoint bl = toPixels(quad.bl), br = toPixels(quad.br), tl = toPixels(quad.tl), tr = toPixels(quad.tr);
+    SDL_Color c = toSdl(color);
+    SDL_Vertex v[4] = {{{bl.x, bl.y}, c, {0, 0}},
+                       {{br.x, br.y}, c, {0, 0}},
+                       {{tl.x, tl.y}, c, {0, 0}},
+                       {{tr.x, tr.y}, c, {0, 0}}};
+    const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(sdl(m_renderer), nullptr, v, 4, indices, 6);
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    PixelPoint a = toPixels(worldRect.origin);
+    PixelPoint b = toPixels(Point(worldRect.getMaxX(), worldRect.getMaxY()));
+    Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    if (!m_clips.empty()) {
+        const Rect& outer = m_clips.back();
+        float x0 = std::max(pixels.getMinX(), outer.getMinX()),
+              y0 = std::max(pixels.getMinY(), outer.getMinY());
+        float x1 = std::min(pixels.getMaxX(), outer.getMaxX()),
+              y1 = std::min(pixels.getMaxY(), outer.getMaxY());
+        pixels = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    m_clips.push_back(pixels);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!m_clips.empty()) m_clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (m_clips.empty()) {
+        SDL_RenderSetClipRect(sdl(m_renderer), nullptr);
+        return;
+    }
+    const Rect& r = m_clips.back();
+    SDL_Rect rect{static_cast<int>(std::lround(r.getMinX())), static_cast<int>(std::lround(r.getMinY())),
+                  static_cast<int>(std::lround(r.size.width)), static_cast<int>(std::lround(r.size.height))};
+    // SDL treats an empty clip rectangle as "no clipping"; a one-pixel rectangle off the output clips all.
+    if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(sdl(m_renderer), &rect);
+}
+
+void SdlRenderer::present() {
+    if (m_window) SDL_RenderPresent(sdl(m_renderer));
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    Size out = getOutputSizeInPixels();
+    int w = static_cast<int>(out.width), h = static_cast<int>(out.height);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(sdl(m_renderer), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0;
+    if (ok) {
+        // The picture is opaque whatever the clear colour's alpha was.
+        auto* px = static_cast<uint8_t*>(shot->pixels);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) ENGINE_LOGE(kTag, "cannot write the screenshot \"%s\": %s", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+Color4B SdlRenderer::readPixel(int x, int y) {
+    uint8_t px[4] = {0, 0, 0, 0};
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(sdl(m_renderer), &r, SDL_PIXELFORMAT_RGBA32, px, 4);
+    return Color4B(px[0], px[1], px[2], px[3]);
+}
+
+}  // namespace engine
