@@ -47,6 +47,7 @@ void Director::updateFit() {
     m_offset = Point((m_frameSize.width - m_designSize.width * m_scale) / 2,
                      (m_frameSize.height - m_designSize.height * m_scale) / 2);
     if (m_renderer) m_renderer->setViewport(m_scale, m_offset.x, m_offset.y);
+    Node::markSceneDirty();
 }
 
 Point Director::convertToGL(const Point& pixel) const {
@@ -83,13 +84,15 @@ void Director::stepFrame(float dt) {
     if (!m_paused) m_scheduler->update(dt);
     runPostedTasks();
     if (m_nextScene) setNextScene();
-    drawScene();
+    bool dirty = Node::takeSceneDirty();
+    if (!m_skipCleanFrames || dirty) drawScene();
     ++m_totalFrames;
     AutoreleasePool::getInstance().clear();
 }
 
 void Director::drawScene() {
     if (!m_renderer) return;
+    ++m_drawnFrames;
     m_renderer->clear(m_clearColor);
     if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::identity());
     m_renderer->present();
@@ -143,6 +146,7 @@ void Director::setNextScene() {
     }
     m_runningScene->onEnter();
     m_runningScene->onEnterTransitionDidFinish();
+    Node::markSceneDirty();
     old = nullptr;
 }
 

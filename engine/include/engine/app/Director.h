@@ -91,6 +91,11 @@ public:
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return m_renderer; }
     void setClearColor(Color4B color) { m_clearColor = color; }
+    // When set, a frame in which nothing marked the scene dirty is neither drawn nor presented (the
+    // window's idle frames); off by default, so that every stepped frame is drawn.
+    void setSkipCleanFrames(bool skip) { m_skipCleanFrames = skip; }
+    // Frames actually drawn since the start; for measurements and tests.
+    unsigned long getDrawnFrames() const { return m_drawnFrames; }
     // Draws the running scene now (the frame's draw phase).
     void drawScene();
 
@@ -122,7 +127,9 @@ private:
     bool m_animating = true;
     bool m_paused = false;
     bool m_ended = false;
+    bool m_skipCleanFrames = false;
     unsigned long m_totalFrames = 0;
+    unsigned long m_drawnFrames = 0;
 
     std::mutex m_tasksMutex;
     std::vector<std::function<void()>> m_tasks;

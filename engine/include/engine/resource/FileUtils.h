@@ -11,7 +11,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    // Roots, searched in order. A root may be absolute or relative to the working directory.
+    // Roots, searched in order. A root may be absolute or relative to the working directory. With none
+    // set, the working directory is the one root.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
@@ -31,6 +32,9 @@ public:
 
     // Whether `relativeName` stays inside its root: not absolute, no ".." above the top, no NUL.
     static bool isConfinedName(const std::string& relativeName);
+    // The confined name with "." and inner ".." resolved and repeated slashes folded ("a/./b/../c" →
+    // "a/c"), so that one file has one key in the caches; "" when the name is refused or empty.
+    static std::string normalizeName(const std::string& relativeName);
 
 private:
     std::vector<std::string> m_searchPaths;

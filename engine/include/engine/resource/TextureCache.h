@@ -1,0 +1,36 @@
+#pragma once
+// The process's pictures, decoded once and shared, keyed by the relative name they were loaded by.
+// The cache holds one reference to each texture; a texture whose only holder is the cache is unused.
+// Main thread only; the cache lives until the process ends.
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // The texture of a picture file found through FileUtils, decoded on first use. Null when the file
+    // is missing or does not decode (logged once per call). Needs no window.
+    Texture2D* addImage(const std::string& relativeName);
+    // The cached texture of that name, or null; never loads.
+    Texture2D* textureForKey(const std::string& relativeName) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& relativeName);
+    // Drops every texture nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return m_textures.size(); }
+
+private:
+    TextureCache() = default;
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/app/Application.h"
+
+#include <cassert>
+#include <cctype>
+#include <string>
+
+namespace engine {
+namespace {
+
+Application* g_application = nullptr;
+LanguageType g_language = LanguageType::English;
+
+}  // namespace
+
+Application::Application() {
+    assert(!g_application && "only one application object may exist at a time");
+    g_application = this;
+}
+
+Application::~Application() {
+    if (g_application == this) g_application = nullptr;
+}
+
+Application* Application::getInstance() {
+    return g_application;
+}
+
+bool Application::run() {
+    return applicationDidFinishLaunching();
+}
+
+void Application::setCurrentLanguage(LanguageType language) {
+    g_language = language;
+}
+
+LanguageType Application::getCurrentLanguage() {
+    return g_language;
+}
+
+LanguageType Application::languageFromLocale(const char* locale) {
+    if (!locale) return LanguageType::English;
+    std::string code;
+    for (const char* p = locale; *p && std::isalpha(static_cast<unsigned char>(*p)); ++p)
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if (code == "ja" || code == "jp" || code == "japanese") return LanguageType::Japanese;
+    if (code == "zh" || code == "chinese") return LanguageType::Chinese;
+    if (code == "ko" || code == "korean") return LanguageType::Korean;
+    if (code == "fr") return LanguageType::French;
+    if (code == "de") return LanguageType::German;
+    if (code == "es") return LanguageType::Spanish;
+    if (code == "en" || code == "english" || code.empty() || code == "c" || code == "posix")
+        return LanguageType::English;
+    return LanguageType::Other;
+}
+
+}  // namespace engine

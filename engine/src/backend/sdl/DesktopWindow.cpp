@@ -1,0 +1,185 @@
+#include "engine/backend/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/app/KeypadDispatcher.h"
+#include "engine/app/TouchDispatcher.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+// Mouse and finger ids never collide: fingers get their SDL id offset past the mouse's.
+constexpr int kMouseTouchId = 0;
+constexpr int kFingerTouchBase = 1;
+
+}  // namespace
+
+DesktopWindow::DesktopWindow() = default;
+
+DesktopWindow::~DesktopWindow() {
+    close();
+}
+
+bool DesktopWindow::open(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m_error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        m_error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    m_window = window;
+    m_renderer = SdlRenderer::createForWindow(window);
+    if (!m_renderer) {
+        m_error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+        close();
+        return false;
+    }
+    Director* director = Director::getInstance();
+    director->setRenderer(m_renderer.get());
+    director->setSkipCleanFrames(true);
+    updateFrameSize();
+    return true;
+}
+
+void DesktopWindow::close() {
+    if (m_renderer) {
+        if (Director::getInstance()->getRenderer() == m_renderer.get())
+            Director::getInstance()->setRenderer(nullptr);
+        m_renderer.reset();
+    }
+    if (m_window) {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
+        m_window = nullptr;
+    }
+}
+
+void DesktopWindow::updateFrameSize() {
+    if (!m_renderer) return;
+    Director::getInstance()->setFrameSize(m_renderer->getOutputSizeInPixels());
+}
+
+Point DesktopWindow::toDesignPoints(float windowX, float windowY) const {
+    // Mouse positions are in window coordinates; on a high-density display the drawable is larger.
+    int w = 1, h = 1;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(m_window), &w, &h);
+    Size pixels = m_renderer->getOutputSizeInPixels();
+    float sx = pixels.width / static_cast<float>(std::max(w, 1));
+    float sy = pixels.height / static_cast<float>(std::max(h, 1));
+    return Director::getInstance()->convertToGL(Point(windowX * sx, windowY * sy));
+}
+
+void DesktopWindow::setBackground(bool inBackground, Application& application) {
+    if (inBackground == m_inBackground) return;
+    m_inBackground = inBackground;
+    if (inBackground) {
+        application.applicationDidEnterBackground();
+    } else {
+        application.applicationWillEnterForeground();
+    }
+}
+
+void DesktopWindow::handleEvent(const void* raw, Application& application) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    Director* director = Director::getInstance();
+    TouchDispatcher* touches = director->getTouchDispatcher();
+    switch (e.type) {
+        case SDL_QUIT: m_closed = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            m_mouseDown = true;
+            touches->touchBegan(kMouseTouchId, toDesignPoints(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
+            touches->touchMoved(kMouseTouchId, toDesignPoints(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
+                break;
+            m_mouseDown = false;
+            touches->touchEnded(kMouseTouchId, toDesignPoints(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 1, h = 1;
+            SDL_GetWindowSize(static_cast<SDL_Window*>(m_window), &w, &h);
+            Point at = toDesignPoints(e.tfinger.x * float(w), e.tfinger.y * float(h));
+            int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId & 0xffff);
+            if (e.type == SDL_FINGERDOWN) touches->touchBegan(id, at);
+            if (e.type == SDL_FINGERMOTION) touches->touchMoved(id, at);
+            if (e.type == SDL_FINGERUP) touches->touchEnded(id, at);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+                director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Back);
+            } else if (key == SDLK_F1 || key == SDLK_MENU || key == SDLK_APPLICATION) {
+                director->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Menu);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_EXPOSED: Node::markSceneDirty(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: setBackground(true, application); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: setBackground(false, application); break;
+                case SDL_WINDOWEVENT_CLOSE: m_closed = true; break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+bool DesktopWindow::pumpEvents(Application& application) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(&e, application);
+    return !m_closed;
+}
+
+void DesktopWindow::run(Application& application, const std::function<void()>& afterFrame) {
+    Director* director = Director::getInstance();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double deadline = 0;  // seconds since `last` at which the next frame is due
+    while (!m_closed && !director->hasEnded()) {
+        deadline = director->getAnimationInterval();
+        // Wait on the event queue until the frame is due: input is handled at once, the CPU idles.
+        for (;;) {
+            double elapsed = double(SDL_GetPerformanceCounter() - last) / double(frequency);
+            double remaining = deadline - elapsed;
+            if (remaining <= 0) break;
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, std::max(1, int(remaining * 1000)))) {
+                handleEvent(&e, application);
+                if (m_closed) break;
+            }
+        }
+        if (!pumpEvents(application)) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a debugger, a dragged window) must not throw the round's clock forward.
+        float dt = float(std::min(double(now - last) / double(frequency), 0.25));
+        last = now;
+        director->stepFrame(dt);
+        if (afterFrame) afterFrame();
+    }
+}
+
+}  // namespace engine

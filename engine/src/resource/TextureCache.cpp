@@ -1,0 +1,77 @@
+#include "engine/resource/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/resource/FileUtils.h"
+
+namespace engine {
+namespace {
+
+const char* const kTag = "TextureCache";
+
+// "img/./a.png" and "img/a.png" are one file and get one texture.
+std::string keyFor(const std::string& relativeName) {
+    std::string key = FileUtils::normalizeName(relativeName);
+    return key.empty() ? relativeName : key;
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    // Never destroyed: at exit the renderer is gone, and releasing its textures then would reach it.
+    static TextureCache* instance = new TextureCache();
+    return instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& relativeName) {
+    std::string key = keyFor(relativeName);
+    auto cached = m_textures.find(key);
+    if (cached != m_textures.end()) return cached->second.get();
+
+    std::string bytes;
+    if (!FileUtils::getInstance()->getFileData(relativeName, bytes)) {
+        ENGINE_LOGE(kTag, "missing picture \"%s\"", relativeName.c_str());
+        return nullptr;
+    }
+    // Texture2D logs a picture that does not decode.
+    Texture2D* texture = Texture2D::createWithImageData(bytes, relativeName);
+    if (!texture) return nullptr;
+    m_textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& relativeName) const {
+    auto cached = m_textures.find(keyFor(relativeName));
+    return cached == m_textures.end() ? nullptr : cached->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second == texture) {
+            m_textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& relativeName) {
+    m_textures.erase(keyFor(relativeName));
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    // Emptied through a swap, so a texture's destruction never sees a half-cleared map.
+    std::unordered_map<std::string, RefPtr<Texture2D>> dropped;
+    dropped.swap(m_textures);
+}
+
+}  // namespace engine

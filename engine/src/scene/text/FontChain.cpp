@@ -1,0 +1,178 @@
+#include "scene/text/FontChain.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/base/Log.h"
+#include "engine/resource/FileUtils.h"
+
+namespace engine::text {
+
+namespace {
+
+constexpr const char* kTag = "FontChain";
+// fontconfig's sorted list runs to every installed face; past the first few no new scripts turn up,
+// and each extra face is one more lookup per character that nothing covers.
+constexpr std::size_t kMaxSystemFaces = 12;
+
+bool ensureTtf() {
+    static bool attempted = false;
+    static bool ready = false;
+    if (!attempted) {
+        attempted = true;
+        ready = TTF_WasInit() > 0 || TTF_Init() == 0;
+        if (!ready) ENGINE_LOGE(kTag, "TTF_Init failed: %s", TTF_GetError());
+    }
+    return ready;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool isFontFile(const std::string& path) {
+    // SDL_ttf opens TrueType and OpenType outlines; fontconfig also lists bitmap and Type 1 faces.
+    return endsWith(path, ".ttf") || endsWith(path, ".otf") || endsWith(path, ".ttc") ||
+           endsWith(path, ".TTF") || endsWith(path, ".OTF") || endsWith(path, ".TTC");
+}
+
+std::vector<FaceFile> systemFaces(const std::string& family) {
+    std::vector<FaceFile> out;
+    if (!FcInit()) return out;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!pattern) return out;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* set = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    if (set) {
+        for (int i = 0; i < set->nfont && out.size() < kMaxSystemFaces; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            int index = 0;
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            std::string path(reinterpret_cast<const char*>(file));
+            if (isFontFile(path)) out.push_back({path, index});
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pattern);
+    return out;
+}
+
+using FaceKey = std::tuple<std::string, long, int>;
+
+std::map<FaceKey, TTF_Font*>& faceCache() {
+    static std::map<FaceKey, TTF_Font*> cache;
+    return cache;
+}
+
+// Opens each (file, index, size) once; a file that does not open is remembered as null so that it
+// is neither retried nor logged again.
+TTF_Font* openFace(const FaceFile& file, int pixelSize) {
+    if (!ensureTtf()) return nullptr;
+    FaceKey key{file.path, file.index, pixelSize};
+    auto& cache = faceCache();
+    auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+    TTF_Font* face = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    if (!face) ENGINE_LOGW(kTag, "cannot open font %s: %s", file.path.c_str(), TTF_GetError());
+    cache.emplace(key, face);
+    return face;
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own file for the family, or "" when it ships none.
+std::string assetFace(const std::string& family) {
+    FileUtils* fileUtils = FileUtils::getInstance();
+    if (isFontFile(family)) {
+        std::string path = fileUtils->fullPathForFilename(family);
+        if (!path.empty()) return path;
+    }
+    return fileUtils->fullPathForFilename("fonts/" + family + ".ttf");
+}
+
+// fontconfig's sort is the slow part: done once per family name, whatever the sizes.
+const std::vector<FaceFile>& cachedSystemFaces(const std::string& family) {
+    static std::map<std::string, std::vector<FaceFile>> families;
+    auto found = families.find(family);
+    if (found == families.end()) found = families.emplace(family, systemFaces(family)).first;
+    return found->second;
+}
+
+std::vector<FaceFile> chainFiles(const std::string& asset, const std::string& family) {
+    std::vector<FaceFile> files;
+    if (!asset.empty()) files.push_back({asset, 0});
+    for (const FaceFile& f : cachedSystemFaces(family)) {
+        if (f.path != asset || f.index != 0) files.push_back(f);
+    }
+    return files;
+}
+
+}  // namespace
+
+std::vector<FaceFile> FontChain::resolveFamily(const std::string& family) {
+    return chainFiles(assetFace(family), family);
+}
+
+std::shared_ptr<FontChain> FontChain::get(const std::string& family, int pixelSize) {
+    if (pixelSize < 1) pixelSize = 1;
+    // Keyed by the asset file too: the search paths may change after a first label was made (the
+    // game sets them at launch), and a game font found later must still come first.
+    using Key = std::tuple<std::string, std::string, int>;
+    static std::map<Key, std::shared_ptr<FontChain>> chains;
+    static std::set<std::string> reportedMissing;
+    std::string asset = assetFace(family);
+    Key key{family, asset, pixelSize};
+    auto found = chains.find(key);
+    if (found != chains.end()) return found->second;
+    std::vector<FaceFile> files = chainFiles(asset, family);
+    if (files.empty() && reportedMissing.insert(family).second)
+        ENGINE_LOGE(kTag, "no font found for \"%s\": its labels stay empty", family.c_str());
+    auto chain = std::make_shared<FontChain>(std::move(files), pixelSize);
+    chains.emplace(key, chain);
+    return chain;
+}
+
+FontChain::FontChain(std::vector<FaceFile> files, int pixelSize)
+    : m_files(std::move(files)),
+      m_faces(m_files.size(), nullptr),
+      m_tried(m_files.size(), false),
+      m_pixelSize(pixelSize) {}
+
+TTF_Font* FontChain::faceAt(std::size_t i) {
+    if (!m_tried[i]) {
+        m_tried[i] = true;
+        m_faces[i] = openFace(m_files[i], m_pixelSize);
+    }
+    return m_faces[i];
+}
+
+TTF_Font* FontChain::primary() {
+    if (!m_primaryResolved) {
+        m_primaryResolved = true;
+        for (std::size_t i = 0; i < m_files.size() && !m_primary; ++i) m_primary = faceAt(i);
+    }
+    return m_primary;
+}
+
+bool FontChain::empty() {
+    return primary() == nullptr;
+}
+
+TTF_Font* FontChain::faceFor(char32_t cp) {
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        TTF_Font* face = faceAt(i);
+        if (face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(cp))) return face;
+    }
+    return primary();
+}
+
+}  // namespace engine::text
