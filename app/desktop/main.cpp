@@ -1,30 +1,111 @@
-// Placeholder entry until the desktop program lands: proves the engine links and can step frames
-// headless. It refuses to pretend to be the game.
+// The desktop edition: parses the command line, picks the window or the headless driver, points the
+// file utilities at the assets and the data folder, and runs the game library's application.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <iostream>
+#include <string>
 
+#include "Frontend/FrontendManager.h"
+#include "Options.h"
+#include "ScriptDriver.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/LoadingScene.h"
+#include "engine/app/Clock.h"
 #include "engine/app/Director.h"
+#include "engine/backend/DesktopWindow.h"
 #include "engine/backend/SdlRenderer.h"
-#include "engine/scene/Scene.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/store/UserDefault.h"
 
-int main(int argc, char** argv) {
-    bool headless = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
-    if (!headless) {
-        std::fprintf(stderr,
-                     "glintfall: the windowed desktop program is not built yet; only --headless runs\n");
+namespace {
+
+engine::LanguageType environmentLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return engine::Application::languageFromLocale(value);
+    }
+    return engine::LanguageType::English;
+}
+
+void configureFiles(const Options& options) {
+    engine::UserDefault::setApplicationName("glintfall");
+    engine::UserDefault::setDataDirectory(options.dataDir.empty() ? engine::UserDefault::getDataDirectory()
+                                                                  : options.dataDir);
+    std::string dataDir = engine::UserDefault::getDataDirectory();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(dataDir);
+    // The host's files (the rank list) first, then the assets: given ones, generated ones, written ones.
+    std::vector<std::string> roots{dataDir};
+    if (!options.assetsDir.empty()) roots.push_back(options.assetsDir);
+    roots.push_back(GLINTFALL_GENERATED_ASSETS_DIR);
+    roots.push_back(GLINTFALL_SOURCE_ASSETS_DIR);
+    files->setSearchPaths(roots);
+}
+
+// --start: the first frame's loading scene opens that scene instead of the launch path's menu.
+void applyStart(const std::string& start) {
+    if (start.empty()) return;
+    FrontendManager::setEntry(FrontendManager::ENTRY_SPLASH_MENU);
+    LoadingScene::setLoadingContent(start == "game"   ? LOADING_GAME
+                                    : start == "help" ? LOADING_HELP
+                                                      : LOADING_MENU);
+}
+
+int runHeadless(const Options& options) {
+    auto renderer = engine::SdlRenderer::createOffscreen(640, 960);
+    if (!renderer) {
+        std::fprintf(stderr, "glintfall: cannot create the off-screen renderer\n");
         return 1;
     }
-    auto renderer = engine::SdlRenderer::createOffscreen(640, 960);
-    if (!renderer) return 1;
-    engine::Director* director = engine::Director::getInstance();
-    director->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
-    director->setRenderer(renderer.get());
-    director->runWithScene(engine::Scene::create());
-    for (int i = 0; i < 60; ++i) director->stepFrame(1.0f / 60);
-    std::printf("glintfall: 60 headless frames run; the game scenes are not built yet\n");
-    director->reset();
-    director->setRenderer(nullptr);
+    AppDelegate app;
+    if (!app.run()) {
+        std::fprintf(stderr, "glintfall: the game could not launch (see the log above)\n");
+        return 1;
+    }
+    applyStart(options.start);
+    ScriptDriver driver(app, renderer.get(), std::cout, std::cerr);
+    int code = driver.runFile(options.script);
+    engine::UserDefault::getInstance()->flush();
+    engine::Director::getInstance()->end();
+    return code;
+}
+
+int runWindowed(const Options& options) {
+    engine::DesktopWindow window;
+    if (!window.open("Glintfall", 640, 960)) {
+        std::fprintf(stderr, "glintfall: %s\n", window.errorMessage().c_str());
+        return 1;
+    }
+    AppDelegate app;
+    if (!app.run()) {
+        std::fprintf(stderr, "glintfall: the game could not launch (see the log above)\n");
+        return 1;
+    }
+    applyStart(options.start);
+    window.run(app);
+    engine::UserDefault::getInstance()->flush();
+    engine::Director::getInstance()->end();
+    window.close();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int exitCode = 0;
+    if (!parseOptions(argc, argv, options, exitCode)) return exitCode;
+
+    engine::Application::setCurrentLanguage(options.language.empty()   ? environmentLanguage()
+                                            : options.language == "jp" ? engine::LanguageType::Japanese
+                                                                       : engine::LanguageType::English);
+    configureFiles(options);
+    if (options.headless) {
+        // A headless run is deterministic: its clock moves by exactly one frame interval a frame.
+        engine::Clock::setSimulated(options.clock ? *options.clock * 1000 : engine::Clock::nowMilliseconds());
+        return runHeadless(options);
+    }
+    if (options.clock)
+        std::fprintf(stderr, "glintfall: --clock only applies to --headless runs; using the real clock\n");
+    return runWindowed(options);
 }

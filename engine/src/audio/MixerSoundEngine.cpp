@@ -14,13 +14,17 @@ namespace {
 
 constexpr const char* kTag = "Audio";
 
-int mixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 }  // namespace
 
 MixerSoundEngine::MixerSoundEngine() : m_effectsVolume(MIX_MAX_VOLUME), m_musicVolume(MIX_MAX_VOLUME) {}
 
-MixerSoundEngine::~MixerSoundEngine() { end(); }
+MixerSoundEngine::~MixerSoundEngine() {
+    end();
+}
 
 bool MixerSoundEngine::ensureDevice() {
     if (m_state == DeviceState::Open) return true;
@@ -44,7 +48,8 @@ bool MixerSoundEngine::ensureDevice() {
 }
 
 void MixerSoundEngine::reportOnce(const std::string& key, const char* what) {
-    if (m_reported.insert(std::string(what) + '\n' + key).second) ENGINE_LOGE(kTag, "%s \"%s\"", what, key.c_str());
+    if (m_reported.insert(std::string(what) + '\n' + key).second)
+        ENGINE_LOGE(kTag, "%s \"%s\"", what, key.c_str());
 }
 
 std::string MixerSoundEngine::keyFor(const std::string& path) {
@@ -199,7 +204,8 @@ void MixerSoundEngine::playBackgroundMusic(const std::string& path, bool loop) {
         }
         m_musicKey = key;
     }
-    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) ENGINE_LOGW(kTag, "cannot play \"%s\": %s", key.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0)
+        ENGINE_LOGW(kTag, "cannot play \"%s\": %s", key.c_str(), Mix_GetError());
 }
 
 void MixerSoundEngine::pauseBackgroundMusic() {

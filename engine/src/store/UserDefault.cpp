@@ -24,7 +24,8 @@ const int kSchemaVersion = 1;
 std::mutex g_instanceMutex;
 UserDefault* g_instance = nullptr;
 std::string g_dataDirectory;
-std::string g_applicationName = "glintfall";
+// The program names its folder (setApplicationName); the engine knows no game.
+std::string g_applicationName = "engine-app";
 
 std::string defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -86,7 +87,8 @@ void UserDefault::setDataDirectory(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     g_dataDirectory = path;
     if (g_instance != nullptr) {
-        ENGINE_LOGW(kTag, "data directory changed while the store is open; %s stays in use until it is closed",
+        ENGINE_LOGW(kTag,
+                    "data directory changed while the store is open; %s stays in use until it is closed",
                     g_instance->m_filePath.c_str());
     }
 }
@@ -100,9 +102,13 @@ void UserDefault::setApplicationName(const std::string& name) {
     g_applicationName = name;
 }
 
-UserDefault::UserDefault(std::string filePath) : m_filePath(std::move(filePath)) { open(); }
+UserDefault::UserDefault(std::string filePath) : m_filePath(std::move(filePath)) {
+    open();
+}
 
-UserDefault::~UserDefault() { close(); }
+UserDefault::~UserDefault() {
+    close();
+}
 
 void UserDefault::open() {
     std::error_code error;
@@ -121,15 +127,16 @@ void UserDefault::open() {
         result = tryOpen(reason);
     }
     if (result != OpenResult::Ok) {
-        ENGINE_LOGE(kTag, "cannot open %s (%s); settings will not be kept", m_filePath.c_str(), reason.c_str());
+        ENGINE_LOGE(kTag, "cannot open %s (%s); settings will not be kept", m_filePath.c_str(),
+                    reason.c_str());
         close();
     }
 }
 
 UserDefault::OpenResult UserDefault::tryOpen(std::string& reason) {
     close();
-    int rc = sqlite3_open_v2(m_filePath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(m_filePath.c_str(), &m_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return OpenResult::CannotOpen;
@@ -142,7 +149,8 @@ UserDefault::OpenResult UserDefault::tryOpen(std::string& reason) {
     std::string check;
     if (!queryText(m_db, "PRAGMA quick_check", check, reason)) {
         int code = sqlite3_errcode(m_db) & 0xff;
-        return (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? OpenResult::Unusable : OpenResult::CannotOpen;
+        return (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? OpenResult::Unusable
+                                                                 : OpenResult::CannotOpen;
     }
     if (check != "ok") {
         reason = "integrity check: " + check;
@@ -160,7 +168,8 @@ UserDefault::OpenResult UserDefault::tryOpen(std::string& reason) {
             reason = "another program's database";
             return OpenResult::Unusable;
         }
-        if (!queryText(m_db, "SELECT group_concat(name, ',') FROM pragma_table_info('store')", columns, reason) ||
+        if (!queryText(m_db, "SELECT group_concat(name, ',') FROM pragma_table_info('store')", columns,
+                       reason) ||
             columns != "key,type,value") {
             reason = "the store's table is missing or malformed";
             return OpenResult::Unusable;
@@ -173,13 +182,15 @@ UserDefault::OpenResult UserDefault::tryOpen(std::string& reason) {
         return OpenResult::CannotOpen;
     }
     if (isNew) {
-        std::string create = "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                             "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                             ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+        std::string create =
+            "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+            "PRAGMA application_id=" +
+            std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
         if (!execute(m_db, create.c_str(), reason)) return OpenResult::CannotOpen;
     }
 
-    if (sqlite3_prepare_v2(m_db, "SELECT type, value FROM store WHERE key = ?1", -1, &m_select, nullptr) != SQLITE_OK ||
+    if (sqlite3_prepare_v2(m_db, "SELECT type, value FROM store WHERE key = ?1", -1, &m_select, nullptr) !=
+            SQLITE_OK ||
         sqlite3_prepare_v2(m_db,
                            "INSERT INTO store (key, type, value) VALUES (?1, ?2, ?3) "
                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
@@ -210,7 +221,8 @@ void UserDefault::moveAside(const std::string& reason) {
         if (exists(side)) std::rename(side.c_str(), (target + suffix).c_str());
     }
     if (std::rename(m_filePath.c_str(), target.c_str()) != 0) {
-        ENGINE_LOGE(kTag, "%s is unusable (%s) and could not be moved aside", m_filePath.c_str(), reason.c_str());
+        ENGINE_LOGE(kTag, "%s is unusable (%s) and could not be moved aside", m_filePath.c_str(),
+                    reason.c_str());
         return;
     }
     m_movedAsidePath = target;
@@ -294,7 +306,8 @@ bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_staged.empty()) return true;
     if (m_db == nullptr) {
-        if (!m_reportedNoFile) ENGINE_LOGE(kTag, "no store file; %zu values are kept in memory only", m_staged.size());
+        if (!m_reportedNoFile)
+            ENGINE_LOGE(kTag, "no store file; %zu values are kept in memory only", m_staged.size());
         m_reportedNoFile = true;
         return false;
     }
@@ -305,10 +318,12 @@ bool UserDefault::flush() {
     }
     for (const auto& entry : m_staged) {
         const Value& value = entry.second;
-        sqlite3_bind_text(m_upsert, 1, entry.first.data(), static_cast<int>(entry.first.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_upsert, 1, entry.first.data(), static_cast<int>(entry.first.size()),
+                          SQLITE_STATIC);
         sqlite3_bind_int(m_upsert, 2, static_cast<int>(value.type));
         if (value.type == ValueType::String) {
-            sqlite3_bind_text(m_upsert, 3, value.text.data(), static_cast<int>(value.text.size()), SQLITE_STATIC);
+            sqlite3_bind_text(m_upsert, 3, value.text.data(), static_cast<int>(value.text.size()),
+                              SQLITE_STATIC);
         } else {
             sqlite3_bind_int64(m_upsert, 3, value.number);
         }

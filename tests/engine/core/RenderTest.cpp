@@ -134,3 +134,31 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheFrame) {
     SDL_FreeSurface(shot);
     std::remove(path.c_str());
 }
+
+TEST(RenderLetterboxTest, ShowAllFitLeavesBarsBesideTheDesignArea) {
+    auto renderer = SdlRenderer::createOffscreen(1280, 960);
+    ASSERT_TRUE(renderer);
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
+    director->setRenderer(renderer.get());
+    director->setClearColor(Color4B(0, 0, 0, 255));
+    RefPtr<Scene> scene = Scene::create();
+    director->runWithScene(scene.get());
+    std::vector<uint8_t> white(8 * 8 * 4, 255);
+    RefPtr<Texture2D> texture = Texture2D::createWithRGBA(white.data(), 8, 8);
+    Sprite* page = Sprite::createWithTexture(texture.get());
+    page->setAnchorPoint(Point(0, 0));
+    page->setScaleX(80);   // 640 points
+    page->setScaleY(120);  // 960 points
+    scene->addChild(page);
+    director->stepFrame(1.0f / 60);
+
+    EXPECT_EQ(renderer->readPixel(100, 480).r, 0);    // left bar
+    EXPECT_EQ(renderer->readPixel(640, 480).r, 255);  // the design area
+    EXPECT_EQ(renderer->readPixel(1180, 480).r, 0);   // right bar
+    EXPECT_EQ(director->convertToGL(Point(320, 960)), Point(0, 0));
+
+    director->reset();
+    director->setRenderer(nullptr);
+    director->setFrameSize(Size(640, 960));
+}

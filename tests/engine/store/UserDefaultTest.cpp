@@ -1,5 +1,3 @@
-#include "engine/store/UserDefault.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/store/UserDefault.h"
 
 namespace fs = std::filesystem;
 using engine::UserDefault;
@@ -38,9 +37,10 @@ protected:
         m_dir = m_root / "data";
         UserDefault::destroyInstance();
         UserDefault::setDataDirectory(m_dir.string());
-        m_previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string&) {
-            if (level == engine::LogLevel::Error && tag == "UserDefault") ++m_errorLines;
-        });
+        m_previousSink =
+            engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string&) {
+                if (level == engine::LogLevel::Error && tag == "UserDefault") ++m_errorLines;
+            });
     }
     void TearDown() override {
         UserDefault::destroyInstance();
@@ -65,7 +65,8 @@ protected:
     // A store holding a few values, closed so that everything sits in the main file.
     void writeSampleStore() {
         auto* store = UserDefault::getInstance();
-        for (int i = 0; i < 200; ++i) store->setStringForKey(("key" + std::to_string(i)).c_str(), std::string(40, 'x'));
+        for (int i = 0; i < 200; ++i)
+            store->setStringForKey(("key" + std::to_string(i)).c_str(), std::string(40, 'x'));
         ASSERT_TRUE(store->flush());
         UserDefault::destroyInstance();
     }
@@ -132,12 +133,13 @@ TEST_F(UserDefaultTest, KeysAndValuesAreDataNeverSql) {
 
 TEST_F(UserDefaultTest, TheDefaultDirectoryFollowsXdgDataHome) {
     UserDefault::setDataDirectory("");
+    UserDefault::setApplicationName("some-game");
     setenv("XDG_DATA_HOME", (m_root / "xdg").c_str(), 1);
-    EXPECT_EQ(UserDefault::getDataDirectory(), (m_root / "xdg" / "glintfall").string());
+    EXPECT_EQ(UserDefault::getDataDirectory(), (m_root / "xdg" / "some-game").string());
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
     const char* home = std::getenv("HOME");
     if (home != nullptr) {
-        EXPECT_EQ(UserDefault::getDataDirectory(), std::string(home) + "/.local/share/glintfall");
+        EXPECT_EQ(UserDefault::getDataDirectory(), std::string(home) + "/.local/share/some-game");
     }
     unsetenv("XDG_DATA_HOME");
     UserDefault::setDataDirectory(m_dir.string());
@@ -149,17 +151,18 @@ struct DamagedFile {
 };
 
 const DamagedFile kDamagedFiles[] = {
-    {"garbage", [](const fs::path& store) { writeFile(store, std::string(5000, '\x5a') + "not a database"); }},
-    {"truncated",
-     [](const fs::path& store) { fs::resize_file(store, fs::file_size(store) / 2 + 100); }},
+    {"garbage",
+     [](const fs::path& store) { writeFile(store, std::string(5000, '\x5a') + "not a database"); }},
+    {"truncated", [](const fs::path& store) { fs::resize_file(store, fs::file_size(store) / 2 + 100); }},
     {"header only", [](const fs::path& store) { fs::resize_file(store, 60); }},
     {"another database",
      [](const fs::path& store) {
          fs::remove(store);
          sqlite3* db = nullptr;
          ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos (id INTEGER, path TEXT); INSERT INTO photos VALUES (1, 'a')",
-                                nullptr, nullptr, nullptr),
+         ASSERT_EQ(sqlite3_exec(
+                       db, "CREATE TABLE photos (id INTEGER, path TEXT); INSERT INTO photos VALUES (1, 'a')",
+                       nullptr, nullptr, nullptr),
                    SQLITE_OK);
          sqlite3_close(db);
      }},

@@ -14,11 +14,11 @@
 // Threading: every operation takes the store's lock, because host callbacks write from the host's
 // thread while the game runs on its own.
 #include <cstdint>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include <mutex>
-#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,7 +41,7 @@ public:
     // The directory in use or about to be used: the one set, else $XDG_DATA_HOME/<application>, else
     // ~/.local/share/<application>.
     static std::string getDataDirectory();
-    // The application's folder name under the platform data directory (default "glintfall").
+    // The application's folder name under the platform data directory (the program sets it; default "engine-app").
     static void setApplicationName(const std::string& name);
 
     bool getBoolForKey(const char* key, bool defaultValue = false);

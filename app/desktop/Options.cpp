@@ -1,0 +1,42 @@
+#include "Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
+    CLI::App app{"Glintfall: tap groups of three or more gems of one colour before the minute runs out."};
+    app.add_option("--data-dir", options.dataDir,
+                   "Where the player's progress is kept (default: ~/.local/share/glintfall)");
+    app.add_option("--assets", options.assetsDir, "A folder of assets searched before the built-in ones")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--lang", options.language, "Language of the texts: en or jp (default: the environment's)")
+        ->check(CLI::IsMember({"en", "jp"}));
+    app.add_option("--rank-server", options.rankServer, "Base URL of the rank server");
+    app.add_option("--start", options.start,
+                   "Open this scene through the loading scene instead of the launch path")
+        ->check(CLI::IsMember({"menu", "game", "help"}));
+    std::int64_t clock = 0;
+    CLI::Option* clockOption =
+        app.add_option("--clock", clock, "Start the simulated clock at this epoch second");
+    app.add_flag("--headless", options.headless, "Run without a window (needs --script)");
+    app.add_option("--script", options.script, "Run the commands of this file, one a line")
+        ->check(CLI::ExistingFile);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        exitCode = app.exit(e);
+        return false;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "glintfall: %s\nRun 'glintfall --help' for the options.\n", e.what());
+        exitCode = 2;
+        return false;
+    }
+    if (*clockOption) options.clock = clock;
+    if (options.headless && options.script.empty()) {
+        std::fprintf(stderr, "glintfall: --headless runs a script: give one with --script FILE\n");
+        exitCode = 2;
+        return false;
+    }
+    exitCode = 0;
+    return true;
+}

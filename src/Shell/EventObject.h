@@ -1,0 +1,16 @@
+#pragma once
+// Payloads of the event bus. A payload is handed to subscribers as a read-only pointer for the length
+// of one dispatch; a null pointer means the event carries nothing. Subscribers copy what they keep.
+
+// The payload base: no data, no virtual operations, so any payload is a plain object.
+class CEventObject {};
+
+// The number of coins a purchase brought. Fired as a local object of the firing call.
+class CoinEventObject : public CEventObject {
+public:
+    int getCoinNumber() const { return m_coinNumber; }
+    void setCoinNumber(int coinNumber) { m_coinNumber = coinNumber; }
+
+private:
+    int m_coinNumber = 0;
+};

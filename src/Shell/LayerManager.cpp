@@ -1,0 +1,62 @@
+#include "Shell/LayerManager.h"
+
+#include "Shell/GameplayHooks.h"
+#include "Shell/VelNodeLoaderLibrary.h"
+#include "engine/base/Log.h"
+#include "engine/layout/LayoutAnimationManager.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+const char* kTag = "LayerManager";
+
+}  // namespace
+
+LayerManager* LayerManager::getInstance() {
+    static LayerManager* manager = new LayerManager();
+    return manager;
+}
+
+const char* LayerManager::layoutFileFor(LayerId id) {
+    switch (id) {
+        case LAYER_MAIN_MENU: return "ccb/MainLayer.ccbi";
+        case LAYER_HELP: return "ccb/Help.ccbi";
+        case LAYER_LOADING: return "ccb/Loading.ccbi";
+        case LAYER_GAME_BACKGROUND: return "ccb/gamebg.ccbi";
+        case LAYER_HUD: return "ccb/Game.ccbi";
+        default: return "";
+    }
+}
+
+engine::Layer* LayerManager::createLayer(LayerId id, engine::Scene* scene, int zOrder) {
+    if (id < 0 || id >= LAYER_COUNT) return nullptr;
+    engine::Layer* layer = nullptr;
+    if (id == LAYER_DIAMOND) {
+        layer = createBoardLayer();
+    } else {
+        // Every read gets a fresh library and a fresh reader, both autoreleased after the frame.
+        engine::LayoutReader* reader =
+            engine::LayoutReader::create(VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary());
+        reader->autorelease();
+        engine::Node* root = reader->readNodeGraphFromFile(layoutFileFor(id));
+        layer = dynamic_cast<engine::Layer*>(root);
+        if (root && !layer) ENGINE_LOGE(kTag, "%s does not have a layer at its root", layoutFileFor(id));
+    }
+    if (!layer) return nullptr;
+    m_layers[id] = layer;
+    if (scene) scene->addChild(layer, zOrder);
+    return layer;
+}
+
+void LayerManager::removeLayer(LayerId id) {
+    if (id < 0 || id >= LAYER_COUNT || !m_layers[id]) return;
+    engine::Layer* layer = m_layers[id];
+    m_layers[id] = nullptr;
+    layer->removeFromParentAndCleanup(true);
+}
+
+engine::Layer* LayerManager::getLayer(LayerId id) const {
+    return id < 0 || id >= LAYER_COUNT ? nullptr : m_layers[id];
+}

@@ -1,0 +1,70 @@
+#include "Shell/LoadingScene.h"
+
+#include "Shell/DynamicResource.h"
+#include "Shell/LayerManager.h"
+#include "Shell/SceneManager.h"
+#include "engine/app/Director.h"
+
+LoadingScene* LoadingScene::create() {
+    auto* scene = new LoadingScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+LoadingScene::~LoadingScene() {
+    LayerManager::getInstance()->removeLayer(LAYER_LOADING);
+}
+
+bool LoadingScene::init() {
+    engine::Scene::init();
+    DynamicResource::getInstance()->preLoadLoadingVFX();
+    LayerManager::getInstance()->createLayer(LAYER_LOADING, this, 1);
+    scheduleUpdate();
+    return true;
+}
+
+void LoadingScene::update(float) {
+    DynamicResource* resources = DynamicResource::getInstance();
+    SceneId target;
+    switch (s_content) {
+        case LOADING_MENU:
+            resources->unLoadGameSFX();
+            resources->unLoadGameVFX();
+            resources->unLoadHelpVFX();
+            resources->unLoadLoadingVFX();
+            resources->preLoadMenuSFX();
+            resources->preLoadMenuVFX();
+            target = SCENE_FRONTEND;
+            break;
+        case LOADING_GAME:
+            resources->unLoadMenuSFX();
+            resources->unLoadMenuVFX();
+            resources->unLoadHelpVFX();
+            resources->unLoadLoadingVFX();
+            resources->preLoadGameSFX();
+            resources->preLoadGameVFX();
+            target = SCENE_GAME;
+            break;
+        case LOADING_HELP:
+            resources->unLoadGameSFX();
+            resources->unLoadGameVFX();
+            resources->unLoadMenuSFX();
+            resources->unLoadMenuVFX();
+            resources->unLoadLoadingVFX();
+            resources->preLoadHelpVFX();
+            target = SCENE_HELP;
+            break;
+        default: return;  // an unknown content keeps the loading screen
+    }
+    // The switch runs once: the replacement takes effect before the next frame.
+    unscheduleUpdate();
+    SceneManager* scenes = SceneManager::getInstance();
+    engine::Scene* scene = scenes->createScene(target);
+    if (!scene) return;  // logged by the registry; the loading screen stays
+    scenes->setCurrentScene(target, scene);
+    engine::Director::getInstance()->replaceScene(scene);
+}

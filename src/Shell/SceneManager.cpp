@@ -1,0 +1,45 @@
+#include "Shell/SceneManager.h"
+
+#include "Shell/GameScene.h"
+#include "Shell/HelpScene.h"
+#include "Shell/LoadingScene.h"
+#include "Shell/SceneFactories.h"
+#include "engine/base/Log.h"
+
+SceneManager* SceneManager::getInstance() {
+    static SceneManager* manager = new SceneManager();
+    return manager;
+}
+
+engine::Scene* SceneManager::createScene(int id) {
+    engine::Scene* scene = nullptr;
+    switch (id) {
+        case SCENE_FRONTEND: scene = createFrontendScene(); break;
+        case SCENE_GAME: scene = GameScene::create(); break;
+        case SCENE_LOADING: scene = LoadingScene::create(); break;
+        case SCENE_HELP: scene = HelpScene::create(); break;
+        default: return nullptr;
+    }
+    if (!scene) ENGINE_LOGE("SceneManager", "scene %d could not be built", id);
+    m_scenes[id] = scene;
+    return scene;
+}
+
+void SceneManager::setCurrentScene(int id, engine::Scene* scene) {
+    if (id < 0 || id >= SCENE_COUNT) return;
+    m_scenes[id] = scene;
+    m_current = id;
+}
+
+engine::Scene* SceneManager::getCurrentScene() const {
+    return m_current < 0 ? nullptr : m_scenes[m_current];
+}
+
+engine::Scene* SceneManager::getScene(SceneId id) const {
+    return id < 0 || id >= SCENE_COUNT ? nullptr : m_scenes[id];
+}
+
+void SceneManager::reset() {
+    for (engine::Scene*& scene : m_scenes) scene = nullptr;
+    m_current = -1;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The scene registry: one slot per scene kind and the index of the current one. Slots are plain
+// references: the director owns the scenes, and a slot of a replaced scene is stale until refilled.
+#include "Shell/GameTypes.h"
+
+namespace engine {
+class Scene;
+}
+
+class SceneManager {
+public:
+    static SceneManager* getInstance();
+
+    // Builds a new scene of kind `id` and stores it in its slot (without showing it). Null for an id
+    // outside the table or a scene whose initialisation fails.
+    engine::Scene* createScene(int id);
+    // For 0 ≤ id ≤ 3 stores `scene` and makes `id` current; other ids change nothing.
+    void setCurrentScene(int id, engine::Scene* scene);
+    // The scene of the current slot; null while none was made current.
+    engine::Scene* getCurrentScene() const;
+    int getCurrentSceneId() const { return m_current; }
+    engine::Scene* getScene(SceneId id) const;
+
+    // Empties every slot (tests, relaunch).
+    void reset();
+
+private:
+    SceneManager() = default;
+
+    engine::Scene* m_scenes[SCENE_COUNT] = {};
+    int m_current = -1;
+};

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The desktop program's command line and script driver, as a user meets them: the exit codes, the
+# messages that name the line, and the determinism of headless runs.
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+run() { "$program" --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err"; echo $?; }
+check() {  # name expected actual
+  if [ "$2" != "$3" ]; then echo "FAIL: $1: expected $2, got $3"; cat "$work/err"; failures=$((failures + 1)); fi
+}
+contains() {  # name file text
+  grep -qF -- "$3" "$2" || { echo "FAIL: $1: '$3' not in $2:"; cat "$2"; failures=$((failures + 1)); }
+}
+
+check "help" 0 "$(run --help)"
+contains "help lists the options" "$work/out" "--script"
+check "unknown option" 2 "$(run --bogus)"
+contains "unknown option is named" "$work/err" "bogus"
+check "headless without a script" 2 "$(run --headless)"
+check "unreadable script" 2 "$(run --headless --script "$work/missing.txt")"
+check "bad language" 2 "$(run --lang xx --headless --script /dev/null)"
+
+printf 'frames 2\nwobble 3\n' >"$work/unknown.txt"
+check "unknown command" 2 "$(run --headless --script "$work/unknown.txt")"
+contains "unknown command names its line" "$work/err" "unknown.txt:2:"
+printf '# a comment\nframes x\n' >"$work/badnumber.txt"
+check "bad number" 2 "$(run --headless --script "$work/badnumber.txt")"
+contains "bad number names its line" "$work/err" "badnumber.txt:2:"
+printf 'frames 3\nexpect frame == 99\n' >"$work/expect.txt"
+check "failed expect" 1 "$(run --headless --script "$work/expect.txt")"
+contains "failed expect says what it saw" "$work/err" "it is 3"
+
+cat >"$work/round.txt" <<SCRIPT
+frames 5
+dump
+tap 320 480
+drag 100 300 400 300 4
+key back
+background
+clock +30
+foreground
+frames 30
+dump
+screenshot $work/shot.png
+expect frame >= 39
+SCRIPT
+check "a script runs" 0 "$(run --headless --clock 1700000000 --script "$work/round.txt")"
+cp "$work/out" "$work/first"
+check "the same script again" 0 "$(run --headless --clock 1700000000 --script "$work/round.txt")"
+cmp -s "$work/first" "$work/out" || { echo "FAIL: two runs of one script differ"; diff "$work/first" "$work/out"; failures=$((failures + 1)); }
+[ "$(wc -l <"$work/out")" -eq 2 ] || { echo "FAIL: expected two dump lines"; cat "$work/out"; failures=$((failures + 1)); }
+head -c 8 "$work/shot.png" | od -An -c | grep -q 'P   N   G' || { echo "FAIL: no PNG screenshot"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] && echo "all command-line checks passed"
+exit "$failures"

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Shell/XmlTableReader.h"
+
+namespace {
+
+const std::vector<std::string> kFields = {"Id", "Name", "Price"};
+
+struct Read {
+    bool ok;
+    std::vector<std::vector<std::string>> records;
+};
+
+Read read(const std::string& xml) {
+    Read result{false, {}};
+    result.ok =
+        XmlTableReader::readMemory(xml, "test.xml", kFields, [&](const XmlTableReader::Record& record) {
+            result.records.push_back({record.text(0), record.text(1), record.text(2)});
+        });
+    return result;
+}
+
+TEST(XmlTableReader, ReadsRecordsInDocumentOrderSeveralToARow) {
+    Read result = read(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Import>\n  <!-- packs -->\n"
+        "  <Row><Id>1</Id><Name>caf\xc3\xa9</Name><Price>3</Price></Row>\n"
+        "  <Row><Id>2</Id><Name/><Price></Price><!-- next --><Id>3</Id><Name> x "
+        "</Name><Price>5</Price></Row>\n"
+        "  <Row/>\n</Import>\n");
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.records, (std::vector<std::vector<std::string>>{
+                                  {"1", "caf\xc3\xa9", "3"}, {"2", "", ""}, {"3", " x ", "5"}}));
+}
+
+TEST(XmlTableReader, NumbersFollowTheCLibraryAndEmptyElementsTakeTheirDefault) {
+    std::vector<int> ids, prices;
+    std::vector<float> names;
+    ASSERT_TRUE(
+        XmlTableReader::readMemory("<Import><Row><Id>12abc</Id><Name>2.5</Name><Price/></Row><Row><Id>-4</"
+                                   "Id><Name/><Price>x</Price></Row></Import>",
+                                   "t", kFields, [&](const XmlTableReader::Record& r) {
+                                       ids.push_back(r.integer(0));
+                                       names.push_back(r.decimal(1));
+                                       prices.push_back(r.integer(2, -1));
+                                   }));
+    EXPECT_EQ(ids, (std::vector<int>{12, -4}));
+    EXPECT_EQ(names, (std::vector<float>{2.5f, 0.0f}));
+    EXPECT_EQ(prices, (std::vector<int>{-1, 0}));
+}
+
+TEST(XmlTableReader, AnyDeviationFailsTheWholeTable) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"another root", "<Table><Row><Id>1</Id><Name/><Price/></Row></Table>"},
+        {"a child that is no Row", "<Import><Row><Id>1</Id><Name/><Price/></Row><Line/></Import>"},
+        {"text between rows", "<Import><Row><Id>1</Id><Name/><Price/></Row>stray</Import>"},
+        {"a misnamed field", "<Import><Row><Id>1</Id><Price>2</Price><Name/></Row></Import>"},
+        {"a field out of order", "<Import><Row><Name/><Id>1</Id><Price/></Row></Import>"},
+        {"a record cut short", "<Import><Row><Id>1</Id><Name/></Row></Import>"},
+        {"a second record cut short", "<Import><Row><Id>1</Id><Name/><Price/><Id>2</Id></Row></Import>"},
+        {"not well-formed", "<Import><Row><Id>1</Id><Name></Row></Import>"},
+        {"empty", ""},
+        {"a DOCTYPE",
+         "<!DOCTYPE Import [<!ENTITY e \"boom\">]><Import><Row><Id>&e;</Id><Name/><Price/></Row></Import>"},
+        {"an external entity",
+         "<!DOCTYPE Import SYSTEM "
+         "\"http://127.0.0.1:9/x.dtd\"><Import><Row><Id>1</Id><Name/><Price/></Row></Import>"},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(read(c.second).ok) << c.first;
+}
+
+}  // namespace
