@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "Game/GameLogic.h"
+#include "Game/LayerDiamond.h"
+#include "Game/RoundProps.h"
 #include "Shell/SceneManager.h"
 #include "engine/app/Director.h"
 #include "engine/scene/ControlButton.h"
@@ -73,6 +76,33 @@ json buttons() {
     return list;
 }
 
+// The round as it stands while the game scene is on screen; null elsewhere.
+json roundState() {
+    if (sceneName() != json("game")) return nullptr;
+    GameLogic* logic = GameLogic::getInstance();
+    RoundProps* props = RoundProps::get();
+    return json{{"state", static_cast<int>(logic->getGameState())},
+                {"countdown", logic->getCountDown()},
+                {"score", logic->getTotalScore()},
+                {"bar", logic->getHitCountBar()},
+                {"consecutive", logic->getConsecutiveHits()},
+                {"comboSkill", logic->isComboSkillState()},
+                {"propType", props ? props->getCurrentPropType() : 1000}};
+}
+
+// The board's colour ids, [column][row]; null outside a round.
+json boardColors() {
+    LayerDiamond* board = LayerDiamond::current();
+    if (!board || sceneName() != json("game")) return nullptr;
+    json columns = json::array();
+    for (int column = 0; column < LayerDiamond::kColumns; ++column) {
+        json rows = json::array();
+        for (int row = 0; row < LayerDiamond::kRows; ++row) rows.push_back(board->getColor(column, row));
+        columns.push_back(std::move(rows));
+    }
+    return columns;
+}
+
 // One row per field of the dump: later parts of the game add their row here.
 const std::vector<std::pair<const char*, std::function<json()>>>& fields() {
     static const std::vector<std::pair<const char*, std::function<json()>>> table = {
@@ -80,8 +110,8 @@ const std::vector<std::pair<const char*, std::function<json()>>>& fields() {
         {"scene", sceneName},
         {"menuState", [] { return json(nullptr); }},  // the menu's state machine is not built yet
         {"profile", [] { return json(nullptr); }},    // the player profile is not built yet
-        {"round", [] { return json(nullptr); }},      // the round logic is not built yet
-        {"board", [] { return json(nullptr); }},      // the board is not built yet
+        {"round", roundState},
+        {"board", boardColors},
         {"labels", labels},
         {"buttons", buttons},
     };

@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
                                                                        : engine::LanguageType::English);
     configureFiles(options);
     if (options.headless) {
+        // No window, no speakers: the mixer runs on SDL's silent driver unless told otherwise.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         // A headless run is deterministic: its clock moves by exactly one frame interval a frame.
         engine::Clock::setSimulated(options.clock ? *options.clock * 1000 : engine::Clock::nowMilliseconds());
         return runHeadless(options);

@@ -1,16 +1,17 @@
 #include "Shell/GameplayHooks.h"
 
-#include "engine/base/Log.h"
+#include "Game/GameLogic.h"
+#include "Game/LayerDiamond.h"
 
 engine::Node* startRoundLogic() {
-    ENGINE_LOGE("GameScene", "the round logic is not part of this build yet");
-    return nullptr;
+    GameLogic* logic = GameLogic::getInstance();
+    // The logic outlives its scenes; a scene that is still being torn down lets go of it here.
+    if (logic->getParent()) logic->removeFromParentAndCleanup(true);
+    logic->init();
+    return logic;
 }
 
-engine::Layer* createBoardLayer() {
-    ENGINE_LOGE("LayerManager", "the board is not part of this build yet");
-    return nullptr;
-}
+engine::Layer* createBoardLayer() { return LayerDiamond::create(); }
 
 void pauseRoundOnScreen() {
     // No in-round display exists in this build, so there is never a round on screen to freeze.

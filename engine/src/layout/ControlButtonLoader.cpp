@@ -80,8 +80,8 @@ void ControlButtonLoader::onHandlePropTypeFontTTF(Node* node, Node* parent, cons
     }
 }
 
-void ControlButtonLoader::onHandlePropTypeFloat(Node* node, Node* parent, const std::string& name, float value,
-                                                LayoutReader* reader) {
+void ControlButtonLoader::onHandlePropTypeFloat(Node* node, Node* parent, const std::string& name,
+                                                float value, LayoutReader* reader) {
     auto* button = dynamic_cast<ControlButton*>(node);
     if (button && name == "titleFontSize") {
         button->setTitleTTFSizeForState(value, ControlState::Normal);

@@ -42,8 +42,8 @@ void LabelBMFontLoader::onHandlePropTypeFntFile(Node* node, Node* parent, const 
     }
 }
 
-void LabelBMFontLoader::onHandlePropTypeAlignment(Node* node, Node* parent, const std::string& name, int value,
-                                                  LayoutReader* reader) {
+void LabelBMFontLoader::onHandlePropTypeAlignment(Node* node, Node* parent, const std::string& name,
+                                                  int value, LayoutReader* reader) {
     auto* label = dynamic_cast<LabelBMFont*>(node);
     if (label && name == "alignment") {
         label->setAlignment(static_cast<TextHAlignment>(value));

@@ -53,8 +53,8 @@ void LabelTTFLoader::onHandlePropTypeFloat(Node* node, Node* parent, const std::
     }
 }
 
-void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const std::string& name, const Size& value,
-                                          LayoutReader* reader) {
+void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const std::string& name,
+                                          const Size& value, LayoutReader* reader) {
     auto* label = dynamic_cast<LabelTTF*>(node);
     if (label && name == "dimensions") {
         label->setDimensions(value);

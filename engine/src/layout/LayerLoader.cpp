@@ -15,7 +15,8 @@ Node* LayerLoader::createNode(Node*, LayoutReader*) {
 }
 
 LayoutPropType LayerLoader::getPropertyType(const std::string& name) const {
-    if (name == "touchEnabled" || name == "keypadEnabled" || name == "swallowsTouches") return LayoutPropType::Check;
+    if (name == "touchEnabled" || name == "keypadEnabled" || name == "swallowsTouches")
+        return LayoutPropType::Check;
     if (name == "touchPriority") return LayoutPropType::Integer;
     return NodeLoader::getPropertyType(name);
 }

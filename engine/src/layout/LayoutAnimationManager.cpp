@@ -105,7 +105,7 @@ void LayoutAnimationManager::runAnimationsForSequenceNamed(const std::string& na
 }
 
 void LayoutAnimationManager::runAnimationsForSequenceNamedTweenDuration(const std::string& name,
-                                                                      float tweenDuration) {
+                                                                        float tweenDuration) {
     const LayoutTimeline* timeline = find(name);
     if (!timeline) {
         ENGINE_LOGW(kTag, "no timeline named \"%s\" in this layout", name.c_str());
@@ -174,7 +174,8 @@ void LayoutAnimationManager::onTimelineLengthReached(layout::TimelineCompletionA
     m_lastCompletedName = name;
 
     ++g_completionDepth;
-    if (LayoutAnimationManagerDelegate* delegate = m_delegate) delegate->completedAnimationSequenceNamed(name);
+    if (LayoutAnimationManagerDelegate* delegate = m_delegate)
+        delegate->completedAnimationSequenceNamed(name);
     // Copied: the callback may replace itself while it runs.
     std::function<void()> callback = m_callback;
     if (callback) callback();

@@ -12,7 +12,9 @@ namespace {
 
 const int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET;
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Walks the prolog (declaration, processing instructions, comments) up to the first element. A
 // DOCTYPE can stand nowhere else.
@@ -78,8 +80,8 @@ XmlDocument parseLayoutXml(const std::string& text, std::string& why) {
     std::string firstError;
     context->_private = &firstError;
     context->sax->serror = keepFirstError;
-    XmlDocument doc(
-        xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", kParseOptions));
+    XmlDocument doc(xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                                      kParseOptions));
     xmlFreeParserCtxt(context);
     if (!doc) {
         why = firstError.empty() ? "not well-formed XML" : firstError;

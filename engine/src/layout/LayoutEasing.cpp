@@ -12,14 +12,18 @@ struct Family {
     EasingCurve curve;
 };
 const Family kFamilies[] = {
-    {"quad", EasingCurve::Quad},   {"cubic", EasingCurve::Cubic},     {"quart", EasingCurve::Quart},
-    {"quint", EasingCurve::Quint}, {"sine", EasingCurve::Sine},       {"expo", EasingCurve::Expo},
-    {"circ", EasingCurve::Circ},   {"elastic", EasingCurve::Elastic}, {"back", EasingCurve::Back},
+    {"quad", EasingCurve::Quad},     {"cubic", EasingCurve::Cubic},     {"quart", EasingCurve::Quart},
+    {"quint", EasingCurve::Quint},   {"sine", EasingCurve::Sine},       {"expo", EasingCurve::Expo},
+    {"circ", EasingCurve::Circ},     {"elastic", EasingCurve::Elastic}, {"back", EasingCurve::Back},
     {"bounce", EasingCurve::Bounce},
 };
 
-double powerIn(double t, int n) { return std::pow(t, n); }
-double powerOut(double t, int n) { return 1 - std::pow(1 - t, n); }
+double powerIn(double t, int n) {
+    return std::pow(t, n);
+}
+double powerOut(double t, int n) {
+    return 1 - std::pow(1 - t, n);
+}
 double powerInOut(double t, int n) {
     return t < 0.5 ? std::pow(2, n - 1) * std::pow(t, n) : 1 - std::pow(-2 * t + 2, n) / 2;
 }
@@ -92,7 +96,8 @@ double evaluate(double t, EasingCurve curve, EasingMode mode) {
             return byMode(powerIn(t, n), powerOut(t, n), powerInOut(t, n), mode);
         }
         case EasingCurve::Sine:
-            return byMode(1 - std::cos(t * kPi / 2), std::sin(t * kPi / 2), -(std::cos(kPi * t) - 1) / 2, mode);
+            return byMode(1 - std::cos(t * kPi / 2), std::sin(t * kPi / 2), -(std::cos(kPi * t) - 1) / 2,
+                          mode);
         case EasingCurve::Expo:
             return byMode(std::pow(2, 10 * t - 10), 1 - std::pow(2, -10 * t),
                           t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2, mode);
@@ -153,7 +158,9 @@ std::string LayoutEasing::name() const {
     if (curve == EasingCurve::Instant) return "instant";
     for (const Family& family : kFamilies) {
         if (family.curve != curve) continue;
-        return std::string(family.name) + (mode == EasingMode::In ? "In" : mode == EasingMode::Out ? "Out" : "InOut");
+        return std::string(family.name) + (mode == EasingMode::In    ? "In"
+                                           : mode == EasingMode::Out ? "Out"
+                                                                     : "InOut");
     }
     return "linear";
 }

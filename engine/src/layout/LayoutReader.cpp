@@ -32,6 +32,9 @@ const size_t kMaxFileDepth = 8;
 // that takes a node out of the tree cannot pull it away from under a later hook.
 
 struct LayoutReader::Build {
+    Build(LayoutReader& r, std::string name, std::vector<std::string> stack)
+        : reader(r), fileName(std::move(name)), fileStack(std::move(stack)) {}
+
     LayoutReader& reader;
     std::string fileName;
     std::vector<std::string> fileStack;
@@ -80,7 +83,8 @@ LayoutProperties LayoutReader::Build::propertiesOf(const xmlNode* element, bool 
             warn(child, "a <prop> without a name (skipped)");
             continue;
         }
-        if (layout::hasElementChildren(child)) warn(child, "<prop name=\"" + name + "\"> holds elements: only its text counts");
+        if (layout::hasElementChildren(child))
+            warn(child, "<prop name=\"" + name + "\"> holds elements: only its text counts");
         properties.emplace_back(name, layout::textOf(child));
     }
     return properties;
@@ -145,7 +149,8 @@ Node* LayoutReader::Build::readNode(const xmlNode* element, Node* parent) {
     }
     Node* node = loader->createNode(parent, &reader);
     if (!node) {
-        error(element, "the loader of \"" + className + "\" made no node (skipped with everything inside it)");
+        error(element,
+              "the loader of \"" + className + "\" made no node (skipped with everything inside it)");
         return nullptr;
     }
     RefPtr<Node> hold(node);
@@ -167,7 +172,8 @@ Node* LayoutReader::Build::readNode(const xmlNode* element, Node* parent) {
 
 // --- File nodes -----------------------------------------------------------------------------------
 
-Node* LayoutReader::Build::readFileNode(const xmlNode* element, Node* parent, const LayoutProperties& properties) {
+Node* LayoutReader::Build::readFileNode(const xmlNode* element, Node* parent,
+                                        const LayoutProperties& properties) {
     if (!parent) {
         error(element, "a layout's root cannot be a File node");
         return nullptr;
@@ -250,12 +256,13 @@ void LayoutReader::Build::readTimeline(const xmlNode* element, LayoutTimeline& t
         }
         if (layout::hasAttribute(child, "easing")) {
             std::string easing = layout::attribute(child, "easing");
-            if (!LayoutEasing::fromName(easing, key.easing)) warn(child, "unknown easing \"" + easing + "\" (linear)");
+            if (!LayoutEasing::fromName(easing, key.easing))
+                warn(child, "unknown easing \"" + easing + "\" (linear)");
         }
         Node* node = found->second.get();
-        auto track = std::find_if(timeline.tracks.begin(), timeline.tracks.end(), [&](const TimelineTrack& t) {
-            return t.node == node && t.property == property;
-        });
+        auto track =
+            std::find_if(timeline.tracks.begin(), timeline.tracks.end(),
+                         [&](const TimelineTrack& t) { return t.node == node && t.property == property; });
         if (track == timeline.tracks.end()) {
             timeline.tracks.push_back(TimelineTrack{node, property, {}});
             track = timeline.tracks.end() - 1;
@@ -282,7 +289,8 @@ void LayoutReader::Build::readTimelines(const xmlNode* layoutElement, LayoutAnim
         }
         LayoutTimeline timeline;
         timeline.name = name;
-        if (!layout::parseFloat(layout::attribute(element, "length"), timeline.length) || timeline.length < 0) {
+        if (!layout::parseFloat(layout::attribute(element, "length"), timeline.length) ||
+            timeline.length < 0) {
             warn(element, "timeline \"" + name + "\" has no valid length (skipped)");
             continue;
         }
@@ -297,7 +305,8 @@ void LayoutReader::Build::readTimelines(const xmlNode* layoutElement, LayoutAnim
             if (autoplay.empty()) {
                 autoplay = name;
             } else {
-                warn(element, "a second autoplay timeline \"" + name + "\" (only \"" + autoplay + "\" autoplays)");
+                warn(element,
+                     "a second autoplay timeline \"" + name + "\" (only \"" + autoplay + "\" autoplays)");
             }
         }
     }
@@ -311,17 +320,18 @@ void LayoutReader::Build::bind(Ref* owner) {
     if (!assigner && owner && (assigner = dynamic_cast<LayoutMemberAssigner*>(owner))) memberTarget = owner;
     for (auto& member : members) {
         if (!assigner) {
-            ENGINE_LOGW(kTag, "%s: member \"%s\": the root (%s) has no member hook (not bound)", fileName.c_str(),
-                        member.first.c_str(), rootClass.c_str());
+            ENGINE_LOGW(kTag, "%s: member \"%s\": the root (%s) has no member hook (not bound)",
+                        fileName.c_str(), member.first.c_str(), rootClass.c_str());
         } else if (!assigner->onAssignMember(memberTarget, member.first, member.second.get())) {
-            ENGINE_LOGW(kTag, "%s: member \"%s\" is not one the root (%s) expects (not bound)", fileName.c_str(),
-                        member.first.c_str(), rootClass.c_str());
+            ENGINE_LOGW(kTag, "%s: member \"%s\" is not one the root (%s) expects (not bound)",
+                        fileName.c_str(), member.first.c_str(), rootClass.c_str());
         }
     }
 
     Ref* selectorTarget = root;
     auto* resolver = dynamic_cast<LayoutSelectorResolver*>(root);
-    if (!resolver && owner && (resolver = dynamic_cast<LayoutSelectorResolver*>(owner))) selectorTarget = owner;
+    if (!resolver && owner && (resolver = dynamic_cast<LayoutSelectorResolver*>(owner)))
+        selectorTarget = owner;
     for (auto& selector : selectors) {
         ControlButton* button = selector.second.get();
         button->setSelectorName(selector.first);
@@ -337,10 +347,11 @@ void LayoutReader::Build::bind(Ref* owner) {
     }
 
     for (auto& listener : listeners) {
-        dynamic_cast<LayoutNodeLoadedListener*>(listener.first.get())->onNodeLoaded(listener.first.get(),
-                                                                                     listener.second);
+        dynamic_cast<LayoutNodeLoadedListener*>(listener.first.get())
+            ->onNodeLoaded(listener.first.get(), listener.second);
     }
-    if (auto* listener = dynamic_cast<LayoutNodeLoadedListener*>(root)) listener->onNodeLoaded(root, rootLoader);
+    if (auto* listener = dynamic_cast<LayoutNodeLoadedListener*>(root))
+        listener->onNodeLoaded(root, rootLoader);
 }
 
 // --- the reader -----------------------------------------------------------------------------------
@@ -393,7 +404,7 @@ Node* LayoutReader::read(const std::string& xml, Ref* owner, const std::string& 
         return nullptr;
     }
     const xmlNode* rootElement = nullptr;
-    Build build{*this, name, std::move(fileStack)};
+    Build build(*this, name, std::move(fileStack));
     for (const xmlNode* child = top->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE || layout::isElement(child, "timeline")) continue;
         if (!layout::isElement(child, "node")) {

@@ -19,7 +19,10 @@ const PropertyName kProperties[] = {
     {"visible", TimelineProperty::Visible},   {"color", TimelineProperty::Color},
 };
 
-float lerp(float a, float b, float f) { return f >= 1 ? b : a + (b - a) * f; }
+// Exactly b at 1, whatever the rounding; back and elastic curves go past 1 and must be followed there.
+float lerp(float a, float b, float f) {
+    return f == 1 ? b : a + (b - a) * f;
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float f) {
     float v = std::round(lerp(a, b, f));
@@ -82,7 +85,9 @@ bool parseTimelineValue(TimelineProperty property, const std::string& text, Time
 TimelineValue readTimelineValue(TimelineProperty property, const Node* node) {
     TimelineValue value;
     switch (property) {
-        case TimelineProperty::Position: value.x = node->getPositionX(), value.y = node->getPositionY(); break;
+        case TimelineProperty::Position:
+            value.x = node->getPositionX(), value.y = node->getPositionY();
+            break;
         case TimelineProperty::Scale: value.x = node->getScaleX(), value.y = node->getScaleY(); break;
         case TimelineProperty::Rotation: value.x = node->getRotation(); break;
         case TimelineProperty::Opacity: value.x = node->getOpacity(); break;
@@ -108,9 +113,9 @@ void applyTimelineValue(TimelineProperty property, const TimelineValue& value, N
     }
 }
 
-TimelineValue blendTimelineValue(TimelineProperty property, const TimelineValue& from, const TimelineValue& to,
-                                 float f) {
-    if (f >= 1) return to;
+TimelineValue blendTimelineValue(TimelineProperty property, const TimelineValue& from,
+                                 const TimelineValue& to, float f) {
+    if (f == 1) return to;
     TimelineValue value = from;
     switch (property) {
         case TimelineProperty::Position:
@@ -120,10 +125,11 @@ TimelineValue blendTimelineValue(TimelineProperty property, const TimelineValue&
             break;
         case TimelineProperty::Rotation:
         case TimelineProperty::Opacity: value.x = lerp(from.x, to.x, f); break;
-        case TimelineProperty::Visible: break;
+        case TimelineProperty::Visible: value.flag = f >= 1 ? to.flag : from.flag; break;
         case TimelineProperty::Color:
-            value.color = Color3B(lerpByte(from.color.r, to.color.r, f), lerpByte(from.color.g, to.color.g, f),
-                                  lerpByte(from.color.b, to.color.b, f));
+            value.color =
+                Color3B(lerpByte(from.color.r, to.color.r, f), lerpByte(from.color.g, to.color.g, f),
+                        lerpByte(from.color.b, to.color.b, f));
             break;
     }
     return value;

@@ -147,7 +147,8 @@ void NodeLoader::dispatch(Node* node, Node* parent, const std::string& name, con
         case LayoutPropType::FntFile: onHandlePropTypeFntFile(node, parent, name, value, reader); break;
         case LayoutPropType::Alignment: {
             int a = 0;
-            if ((ok = layout::parseAlignment(value, a))) onHandlePropTypeAlignment(node, parent, name, a, reader);
+            if ((ok = layout::parseAlignment(value, a)))
+                onHandlePropTypeAlignment(node, parent, name, a, reader);
             break;
         }
         case LayoutPropType::Rect: {
@@ -167,9 +168,9 @@ SpriteFrame* NodeLoader::pictureFrame(const std::string& name) {
     if (FileUtils::getInstance()->isFileExist(name)) {
         Texture2D* texture = TextureCache::getInstance()->addImage(name);
         if (!texture) return nullptr;  // logged by the cache
-        SpriteFrame* frame = SpriteFrame::create(
-            texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                          static_cast<float>(texture->getPixelsHigh())));
+        SpriteFrame* frame =
+            SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                              static_cast<float>(texture->getPixelsHigh())));
         return frame;
     }
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(name)) return frame;

@@ -25,8 +25,9 @@ NodeLoaderLibrary* NodeLoaderLibrary::newDefaultNodeLoaderLibrary() {
 }
 
 const std::vector<std::string>& NodeLoaderLibrary::defaultClassNames() {
-    static const std::vector<std::string> names{"Node",        "Layer",        "Sprite",        "LabelTTF",
-                                                "LabelBMFont", "Scale9Sprite", "ControlButton", "ProgressTimer"};
+    static const std::vector<std::string> names{"Node",          "Layer",        "Sprite",
+                                                "LabelTTF",      "LabelBMFont",  "Scale9Sprite",
+                                                "ControlButton", "ProgressTimer"};
     return names;
 }
 

@@ -63,8 +63,8 @@ void ProgressTimerLoader::onHandlePropTypePoint(Node* node, Node* parent, const 
     }
 }
 
-void ProgressTimerLoader::onHandlePropTypeFloat(Node* node, Node* parent, const std::string& name, float value,
-                                                LayoutReader* reader) {
+void ProgressTimerLoader::onHandlePropTypeFloat(Node* node, Node* parent, const std::string& name,
+                                                float value, LayoutReader* reader) {
     auto* timer = dynamic_cast<ProgressTimer*>(node);
     if (timer && name == "percentage") {
         timer->setPercentage(value);

@@ -6,7 +6,20 @@
 
 namespace engine {
 
-enum class EasingCurve { Linear, Instant, Quad, Cubic, Quart, Quint, Sine, Expo, Circ, Elastic, Back, Bounce };
+enum class EasingCurve {
+    Linear,
+    Instant,
+    Quad,
+    Cubic,
+    Quart,
+    Quint,
+    Sine,
+    Expo,
+    Circ,
+    Elastic,
+    Back,
+    Bounce
+};
 enum class EasingMode { In, Out, InOut };
 
 struct LayoutEasing {

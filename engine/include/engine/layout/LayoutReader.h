@@ -66,8 +66,8 @@ private:
     friend struct Build;
 
     LayoutReader() = default;
-    Node* read(const std::string& xml, Ref* owner, const std::string& name, std::vector<std::string> fileStack,
-               NodeLoader** rootLoader);
+    Node* read(const std::string& xml, Ref* owner, const std::string& name,
+               std::vector<std::string> fileStack, NodeLoader** rootLoader);
 
     RefPtr<NodeLoaderLibrary> m_library;
     RefPtr<LayoutAnimationManager> m_animationManager;

@@ -51,7 +51,7 @@ TimelineValue readTimelineValue(TimelineProperty property, const Node* node);
 void applyTimelineValue(TimelineProperty property, const TimelineValue& value, Node* node);
 // The value between `from` and `to` at eased fraction `f`. Visibility does not blend: it is `from`'s
 // until f reaches 1.
-TimelineValue blendTimelineValue(TimelineProperty property, const TimelineValue& from, const TimelineValue& to,
-                                 float f);
+TimelineValue blendTimelineValue(TimelineProperty property, const TimelineValue& from,
+                                 const TimelineValue& to, float f);
 
 }  // namespace engine

@@ -80,14 +80,14 @@ protected:
                                          LayoutReader* reader);
     virtual void onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
                                       LayoutReader* reader);
-    virtual void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& value,
-                                        LayoutReader* reader);
+    virtual void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                        const Color3B& value, LayoutReader* reader);
     virtual void onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name, bool value,
                                        LayoutReader* reader);
     virtual void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name,
                                              SpriteFrame* value, LayoutReader* reader);
-    virtual void onHandlePropTypeText(Node* node, Node* parent, const std::string& name, const std::string& value,
-                                      LayoutReader* reader);
+    virtual void onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
+                                      const std::string& value, LayoutReader* reader);
     virtual void onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
                                         const std::string& value, LayoutReader* reader);
     virtual void onHandlePropTypeFontTTF(Node* node, Node* parent, const std::string& name,

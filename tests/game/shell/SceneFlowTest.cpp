@@ -1,0 +1,147 @@
+#include <string>
+#include <vector>
+
+#include "Shell/AppDelegate.h"
+#include "Shell/DynamicResource.h"
+#include "Shell/LayerManager.h"
+#include "Shell/LoadingScene.h"
+#include "ShellFixture.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using Op = engine::RecordingSoundEngine::Op;
+
+class SceneFlowTest : public ShellFixture {
+protected:
+    // Every scene change goes through a new loading scene, as the requesters do it.
+    static void switchTo(LoadingContent content) {
+        LoadingScene::setLoadingContent(content);
+        SceneManager* scenes = SceneManager::getInstance();
+        engine::Scene* loading = scenes->createScene(SCENE_LOADING);
+        scenes->setCurrentScene(SCENE_LOADING, loading);
+        engine::Director::getInstance()->replaceScene(loading);
+        step();  // the loading scene takes the stage
+        step();  // its first frame switches
+    }
+
+    std::vector<int> soundIdsOf(Op op) const {
+        std::vector<int> ids;
+        for (const auto& call : m_sounds->callsOf(op))
+            for (int id = 0; id < SOUND_COUNT; ++id)
+                if (call.path == SoundManager::sSoundName[id]) ids.push_back(id);
+        return ids;
+    }
+
+    static std::vector<int> range(int first, int last) {
+        std::vector<int> ids;
+        for (int id = first; id <= last; ++id) ids.push_back(id);
+        return ids;
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneFlowTest, LaunchRunsTheLoadingSceneFirstWithItsLayout) {
+    AppDelegate app;
+    ASSERT_TRUE(app.run());
+    SceneManager* scenes = SceneManager::getInstance();
+    EXPECT_EQ(scenes->getCurrentSceneId(), SCENE_LOADING);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scenes->getCurrentScene());
+    ASSERT_NE(LayerManager::getInstance()->getLayer(LAYER_LOADING), nullptr);
+    EXPECT_EQ(LayerManager::getInstance()->getLayer(LAYER_LOADING)->getParent(), scenes->getCurrentScene());
+    EXPECT_TRUE(DynamicResource::getInstance()->isLoadingVFXLoaded());
+    EXPECT_EQ(LoadingScene::getLoadingContent(), LOADING_MENU);
+}
+
+TEST_F(SceneFlowTest, GameLoadsItsAreasAndTheMenuReleasesThemAgain) {
+    AppDelegate app;
+    ASSERT_TRUE(app.run());
+    step(2);  // the launch's switch towards the menu: menu sounds preloaded
+    DynamicResource* resources = DynamicResource::getInstance();
+    EXPECT_TRUE(resources->isMenuSFXLoaded());
+    m_sounds->clear();
+
+    switchTo(LOADING_GAME);
+    EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneId(), SCENE_GAME);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(),
+              SceneManager::getInstance()->getScene(SCENE_GAME));
+    EXPECT_TRUE(resources->isGameVFXLoaded());
+    EXPECT_FALSE(resources->isMenuSFXLoaded());
+    EXPECT_EQ(soundIdsOf(Op::UnloadEffect), range(2, 5));
+    EXPECT_EQ(soundIdsOf(Op::PreloadEffect), range(6, 25));
+    for (int i = 0; i < DynamicResource::kAtlasCount; ++i)
+        EXPECT_NE(resources->getHolder()->getChildByTag(DynamicResource::kFirstBatchTag + i), nullptr) << i;
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isLoaded("plist/animation1.plist"));
+    EXPECT_EQ(LayerManager::getInstance()->getLayer(LAYER_LOADING), nullptr);  // went with its scene
+
+    m_sounds->clear();
+    switchTo(LOADING_MENU);
+    EXPECT_FALSE(resources->isGameVFXLoaded());
+    EXPECT_FALSE(resources->isGameSFXLoaded());
+    EXPECT_EQ(resources->getHolder()->getChildrenCount(), 0u);
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isLoaded("plist/animation1.plist"));
+    EXPECT_EQ(soundIdsOf(Op::UnloadEffect), range(6, 25));
+    EXPECT_EQ(soundIdsOf(Op::PreloadEffect), range(2, 5));
+    EXPECT_EQ(LayerManager::getInstance()->getLayer(LAYER_HUD), nullptr);
+}
+
+TEST_F(SceneFlowTest, HelpReleasesOnlyTheMenuSoundsAndLoadingTwiceIsHarmless) {
+    AppDelegate app;
+    ASSERT_TRUE(app.run());
+    step(2);
+    m_sounds->clear();
+    switchTo(LOADING_HELP);
+    EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneId(), SCENE_HELP);
+    EXPECT_EQ(soundIdsOf(Op::UnloadEffect), range(2, 5));
+    EXPECT_TRUE(soundIdsOf(Op::PreloadEffect).empty());
+    EXPECT_TRUE(DynamicResource::getInstance()->isHelpVFXLoaded());
+
+    m_sounds->clear();
+    switchTo(LOADING_GAME);
+    switchTo(LOADING_GAME);  // a restart: already loaded, nothing loads twice
+    EXPECT_EQ(soundIdsOf(Op::PreloadEffect), range(6, 25));
+    EXPECT_FALSE(DynamicResource::getInstance()->isHelpVFXLoaded());
+}
+
+TEST_F(SceneFlowTest, AnUnknownContentKeepsTheLoadingScreen) {
+    AppDelegate app;
+    ASSERT_TRUE(app.run());
+    LoadingScene::setLoadingContent(static_cast<LoadingContent>(7));
+    step(3);
+    EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneId(), SCENE_LOADING);
+    EXPECT_NE(LayerManager::getInstance()->getLayer(LAYER_LOADING), nullptr);
+}
+
+TEST_F(SceneFlowTest, BackgroundStopsTheLoopAndTheMusicAndTheForegroundBringsThemBack) {
+    AppDelegate app;
+    ASSERT_TRUE(app.run());
+    SoundManager::getInstance()->playBGMusic(SOUND_COMBO_EVENT_BG, true);
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    EXPECT_FALSE(m_sounds->callsOf(Op::PauseMusic).empty());
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    EXPECT_FALSE(m_sounds->callsOf(Op::ResumeMusic).empty());
+    // With no round on screen there is nothing to pause: the director keeps running.
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+}
+
+TEST_F(SceneFlowTest, RegistriesAnswerOutOfRangeIdsWithNothing) {
+    SceneManager* scenes = SceneManager::getInstance();
+    EXPECT_EQ(scenes->getCurrentScene(), nullptr);
+    EXPECT_EQ(scenes->createScene(4), nullptr);
+    EXPECT_EQ(scenes->createScene(-1), nullptr);
+    engine::Scene* help = scenes->createScene(SCENE_HELP);
+    scenes->setCurrentScene(SCENE_HELP, help);
+    scenes->setCurrentScene(4, help);
+    EXPECT_EQ(scenes->getCurrentSceneId(), SCENE_HELP);
+    EXPECT_EQ(scenes->getScene(static_cast<SceneId>(9)), nullptr);
+    LayerManager* layers = LayerManager::getInstance();
+    EXPECT_EQ(layers->getLayer(static_cast<LayerId>(-1)), nullptr);
+    EXPECT_EQ(layers->getLayer(static_cast<LayerId>(6)), nullptr);
+    EXPECT_EQ(layers->createLayer(static_cast<LayerId>(6), nullptr, 0), nullptr);
+    layers->removeLayer(LAYER_HUD);  // an empty slot is left alone
+}
