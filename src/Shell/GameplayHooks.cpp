@@ -11,7 +11,9 @@ engine::Node* startRoundLogic() {
     return logic;
 }
 
-engine::Layer* createBoardLayer() { return LayerDiamond::create(); }
+engine::Layer* createBoardLayer() {
+    return LayerDiamond::create();
+}
 
 void pauseRoundOnScreen() {
     // No in-round display exists in this build, so there is never a round on screen to freeze.

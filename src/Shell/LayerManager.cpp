@@ -36,10 +36,9 @@ engine::Layer* LayerManager::createLayer(LayerId id, engine::Scene* scene, int z
     if (id == LAYER_DIAMOND) {
         layer = createBoardLayer();
     } else {
-        // Every read gets a fresh library and a fresh reader, both autoreleased after the frame.
+        // Every read gets a fresh library and a fresh reader, both autoreleased: gone after the frame.
         engine::LayoutReader* reader =
             engine::LayoutReader::create(VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary());
-        reader->autorelease();
         engine::Node* root = reader->readNodeGraphFromFile(layoutFileFor(id));
         layer = dynamic_cast<engine::Layer*>(root);
         if (root && !layer) ENGINE_LOGE(kTag, "%s does not have a layer at its root", layoutFileFor(id));

@@ -88,17 +88,19 @@ protected:
         ASSERT_NE(table, nullptr);
         std::vector<std::string> names = {"whit"};
         for (const diamondResInfo& row : table->getAllDiamondRes()) {
-            for (const std::string* name : {&row.normalcy, &row.blink, &row.prompt, &row.eliminate, &row.wrongProp,
-                                            &row.bomb, &row.explode, &row.bombbar})
+            for (const std::string* name : {&row.normalcy, &row.blink, &row.prompt, &row.eliminate,
+                                            &row.wrongProp, &row.bomb, &row.explode, &row.bombbar})
                 names.push_back(*name);
             for (const auto& list : row.lists) names.insert(names.end(), list.begin(), list.end());
         }
-        const uint8_t pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+        const uint8_t pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
         engine::Texture2D* texture = engine::Texture2D::createWithRGBA(pixels, 2, 2);
         for (const std::string& name : names) {
             for (int i = 0; i < 2; ++i) {
                 engine::SpriteFrame* frame = engine::SpriteFrame::create(texture, engine::Rect(0, 0, 2, 2));
-                engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name + ".swf/000" + std::to_string(i));
+                engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+                    frame, name + ".swf/000" + std::to_string(i));
             }
         }
     }
@@ -139,13 +141,27 @@ protected:
     // Lets queued falls start and every falling piece land.
     void settle() { step(1.0f); }
 
-    // Rewrites the model's colours (sprites stay as they are: the rules read the model only).
+    // Recolours the board in place, as a colour-change prop does.
     void paint(const std::function<int(int column, int row)>& colour) {
         for (int c = 0; c < LayerDiamond::kColumns; ++c)
-            for (int r = 0; r < LayerDiamond::kRows; ++r) m_board->getDiamond(c, r).color = colour(c, r);
+            for (int r = 0; r < LayerDiamond::kRows; ++r) recolour(c, r, colour(c, r));
     }
-    // A colouring with no two neighbours alike: no playable group anywhere.
-    static int noGroups(int column, int row) { return (column + 2 * row) % 5; }
+    void recolour(int column, int row, int colour) {
+        if (m_board->getColor(column, row) == colour) return;
+        m_board->getDiamond(column, row).color = 0;  // bombs are recoloured too
+        m_board->diamondChangeColor(column, row, colour);
+    }
+    // Colours 1-4 with no two neighbours alike: no playable group anywhere, and cells set to colour 0
+    // form exactly the groups a test draws.
+    static int noGroups(int column, int row) { return 1 + (column + 2 * row) % 4; }
+    // Two groups of colour 0 in rows 5 and 7 of columns 0-2, so that the analysis finds the board
+    // playable and repairs nothing.
+    void paintSpareGroups() {
+        for (int c = 0; c < 3; ++c) {
+            recolour(c, 5, 0);
+            recolour(c, 7, 0);
+        }
+    }
 
     void tapAt(engine::Point location) {
         engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
@@ -165,7 +181,8 @@ protected:
     std::string model() const {
         std::string text;
         for (int c = 0; c < LayerDiamond::kColumns; ++c) {
-            for (int r = 0; r < LayerDiamond::kRows; ++r) text += std::to_string(m_board->getColor(c, r)) + ",";
+            for (int r = 0; r < LayerDiamond::kRows; ++r)
+                text += std::to_string(m_board->getColor(c, r)) + ",";
             text += "|";
         }
         return text;
