@@ -5,15 +5,18 @@
 #include <utility>
 #include <vector>
 
+#include "Frontend/FrontendManager.h"
 #include "Game/GameLogic.h"
 #include "Game/LayerDiamond.h"
 #include "Game/RoundProps.h"
+#include "Progress/PlayerProfile.h"
 #include "Shell/SceneManager.h"
 #include "engine/app/Director.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/UserDefault.h"
 
 using nlohmann::json;
 
@@ -103,13 +106,66 @@ json boardColors() {
     return columns;
 }
 
+// The menu state machine's current state while the menu is on screen; null elsewhere or before one.
+json menuState() {
+    if (sceneName() != json("menu")) return nullptr;
+    auto* menu = dynamic_cast<FrontendManager*>(engine::Director::getInstance()->getRunningScene());
+    if (!menu || !menu->getFSM()->getCurrent()) return nullptr;
+    return menu->getFSM()->GetCurrentState();
+}
+
+// Every key of the player's profile with its current value (its default while not stored).
+json profileValues() {
+    using P = PlayerProfile;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    json values = json::object();
+    auto integer = [&](const char* key, int fallback) {
+        values[key] = store->getIntegerForKey(key, fallback);
+    };
+    auto boolean = [&](const char* key, bool fallback) { values[key] = store->getBoolForKey(key, fallback); };
+    integer(P::SKEY_LEVEL, 1);
+    integer(P::SKEY_EXP, 0);
+    integer(P::SKEY_COINS, 0);
+    integer(P::SKEY_HIGHEST_SCORE, 0);
+    boolean(P::SKEY_POST_HIGHEST_SCORE_STATUS, true);
+    integer(P::SKEY_LIVES, 5);
+    values[P::SKEY_LAST_FREE_LIFE_TIME] = P::loadLastFreeLifeTime();
+    boolean(P::SKEY_SOUND_MUTE, false);
+    boolean(P::SKEY_ENABLE_NOTIFICATION, true);
+    integer(P::SKEY_LAST_AWARD_VERSION, 0);
+    integer(P::SKEY_LAST_LOGIN_BASE_TIME, 0);
+    integer(P::SKEY_LOGIN_SUCCESSION_COUNT, 1);
+    integer(P::SKEY_LOGIN_AWARD_TIME, 0);
+    boolean(P::SKEY_FIRST_TIME_LOGIN_VELMORA_BOX, true);
+    boolean(P::SKEY_FIRST_TIME_FROM_HELP_TO_GAME, true);
+    boolean(P::SKEY_FIRST_TIME_PLAY, true);
+    for (const char* key :
+         {P::SKEY_TIME_ITEMS, P::SKEY_DOUBLE_SCORE_ITEMS, P::SKEY_SMALL_CHANGE_COLOR,
+          P::SKEY_BIG_CHANGE_COLOR, P::SKEY_UNCLOCK_ITEM, P::SKEY_LOCK_ITEM_ID, P::SKEY_SHOW_ITEM_ID})
+        integer(key, 0);
+    for (const char* key : {P::SKEY_UNCLOCK_ITEM1, P::SKEY_UNCLOCK_ITEM2, P::SKEY_UNCLOCK_ITEM3})
+        boolean(key, false);
+    for (const char* key :
+         {P::SKEY_USE_TIME_PROP_COUNT, P::SKEY_USE_SCORE_PROP_COUNT, P::SKEY_USE_SMALL_COLOR_PROP_COUNT,
+          P::SKEY_USE_BIG_COLOR_PROP_COUNT, P::SKEY_HADCOIN, P::SKEY_PLAYCOUNT, P::SKEY_MYSELF_RANK,
+          P::SKEY_FRONT_USER_RANK, P::SKEY_LATER_USER_RANK, P::SKEY_FRONT_TOP_SCORE, P::SKEY_LATER_TOP_SCORE,
+          P::SKEY_POST_TIME})
+        integer(key, 0);
+    values[P::SKEY_MAC_ADDRESS] = store->getStringForKey(P::SKEY_MAC_ADDRESS, "");
+    for (int type = 0; type < P::kAchievementTypeCount; ++type) {
+        integer(P::SKEY_ACHIEVEMENT_VALUE[type], 0);
+        integer(P::SKEY_ACHIEVEMENT_GOT_INDEX[type], 0);
+    }
+    return values;
+}
+
 // One row per field of the dump: later parts of the game add their row here.
 const std::vector<std::pair<const char*, std::function<json()>>>& fields() {
     static const std::vector<std::pair<const char*, std::function<json()>>> table = {
         {"frame", [] { return json(engine::Director::getInstance()->getTotalFrames()); }},
         {"scene", sceneName},
-        {"menuState", [] { return json(nullptr); }},  // the menu's state machine is not built yet
-        {"profile", [] { return json(nullptr); }},    // the player profile is not built yet
+        {"menuState", menuState},
+        {"profile", profileValues},
         {"round", roundState},
         {"board", boardColors},
         {"labels", labels},

@@ -1,9 +1,7 @@
 #include "Shell/SceneFactories.h"
 
-#include "engine/base/Log.h"
+#include "Frontend/FrontendManager.h"
 
 engine::Scene* createFrontendScene() {
-    // The menu scene (its state machine and dialogs) is not built yet.
-    ENGINE_LOGE("SceneManager", "the menu scene is not part of this build yet");
-    return nullptr;
+    return FrontendManager::create();
 }

@@ -1,5 +1,6 @@
 #include "Shell/VelNodeLoaderLibrary.h"
 
+#include "Frontend/MenuLayer.h"
 #include "Shell/LoadingLayer.h"
 #include "Shell/VelTextLoaders.h"
 
@@ -20,6 +21,7 @@ void VelNodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("LabelTTF", VelLabelTTFLoader::loader());
     registerNodeLoader("LabelBMFont", VelLabelBMFontLoader::loader());
     registerNodeLoader("ControlButton", VelControlButtonLoader::loader());
+    registerNodeLoader("MainLayer", MenuLayerLoader::loader());
     registerNodeLoader("LoadingLayer", LoadingLayerLoader::loader());
     engine::NodeLoaderLibrary::registerDefaultNodeLoaders();
 }

@@ -1,0 +1,23 @@
+#include "Frontend/MenuDialogState.h"
+
+#include "Frontend/Dialogs/Dialog.h"
+#include "Frontend/MenuLayer.h"
+#include "Shell/LayerManager.h"
+#include "engine/base/Log.h"
+
+MenuLayer* MenuDialogState::menuLayer() {
+    return dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+}
+
+void MenuDialogState::DoENTER() {
+    MenuLayer* layer = menuLayer();
+    Dialog* dialog = layer ? layer->getDialog(m_dialog) : nullptr;
+    if (!dialog) {
+        ENGINE_LOGW("MenuState", "%s: %s is not part of this build; nothing is shown", getName().c_str(),
+                    kMenuDialogs[m_dialog].layout);
+        return;
+    }
+    if (!dialog->runOperation(m_opening))
+        ENGINE_LOGE("MenuState", "%s: the dialog of %s has no operation %s", getName().c_str(),
+                    kMenuDialogs[m_dialog].layout, m_opening);
+}

@@ -1,0 +1,353 @@
+#include "Frontend/MenuLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Frontend/Dialogs/Dialog.h"
+#include "Frontend/FrontendHost.h"
+#include "Frontend/FrontendManager.h"
+#include "Frontend/MenuStates.h"
+#include "Progress/LevelManager.h"
+#include "Progress/LifeManager.h"
+#include "Progress/PlayerProfile.h"
+#include "Shell/LoadingScene.h"
+#include "Shell/SceneManager.h"
+#include "Shell/SoundManager.h"
+#include "Shell/VelNodeLoaderLibrary.h"
+#include "engine/action/Actions.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/layout/LayoutAnimationManager.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/SpriteFrameCache.h"
+
+namespace {
+
+const char* kTag = "MenuLayer";
+const char* kRefreshPercentKey = "refreshEXPPercent";
+const char* kCommonFrames = "plist/ui_common.plist";
+
+MenuLayer::LibraryFactory g_libraryFactory = nullptr;
+
+std::string formatInt(const char* format, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// What each shop button asks of the dialog on screen, by the current state. A dialog that is not
+// built, or an empty entry, does nothing.
+struct ShopButtonRoute {
+    const char* state;
+    MenuDialogSlot dialog;
+    const char* coinOperation;
+    const char* lifeOperation;
+};
+
+const ShopButtonRoute kShopButtonRoutes[] = {
+    {SplashMenuState::sName, MENU_DIALOG_RANK, "thisRankLayerDownCoinUp", "thisRankLayerDownLifeUp"},
+    {SettingsState::sName, MENU_DIALOG_SETTINGS, "thisLayerDownAndCoinUp", "thisLayerDownAndLifeUp"},
+    {GetLifeState::sName, MENU_DIALOG_GET_LIFE, "thisLayerDowntoBuyLifeUp",
+     "thisLayerDowntoBuyLifeUpNotfromGetLife"},
+    {PurchaseLifeState::sName, MENU_DIALOG_PURCHASE_LIFE, "thisLayerDownAndLCoinUp", nullptr},
+    {PurchaseCoinState::sName, MENU_DIALOG_PURCHASE_COIN, nullptr, "thisLayerDownAndLLifeUp"},
+};
+
+}  // namespace
+
+const LayoutTable<MenuLayer>& MenuLayer::layoutTable() {
+    static const LayoutTable<MenuLayer> table{
+        {
+            bindMember<&MenuLayer::m_goldNumLabel>("GoldNumLabel"),
+            bindMember<&MenuLayer::m_userLevel>("UserLevel"),
+            bindMember<&MenuLayer::m_userExpPressent>("UserExpPressent"),
+            bindMemberAt<&MenuLayer::m_lifeIcons, 0>("life0"),
+            bindMemberAt<&MenuLayer::m_lifeIcons, 1>("life1"),
+            bindMemberAt<&MenuLayer::m_lifeIcons, 2>("life2"),
+            bindMemberAt<&MenuLayer::m_lifeIcons, 3>("life3"),
+            bindMemberAt<&MenuLayer::m_lifeIcons, 4>("life4"),
+            bindMember<&MenuLayer::m_lifeLabel>("lifeLabel"),
+            bindMember<&MenuLayer::m_lifeTimeLabel>("lifeTimeLabel"),
+            bindMember<&MenuLayer::m_expUserBar>("ExpUserBar"),
+            bindMember<&MenuLayer::m_addBuyLife>("addBuyLife"),
+            bindMember<&MenuLayer::m_addBuyCoin>("addBuyCoin"),
+            bindMember<&MenuLayer::m_changenode>("changenode"),
+        },
+        {
+            bindSelector("BtnClickedBuyGold", &MenuLayer::onPressBuyCoin),
+            bindSelector("BtnClickedBuyLife", &MenuLayer::onPressBuyLife),
+        },
+        {},
+        {},
+        {},
+    };
+    return table;
+}
+
+void MenuLayer::setLibraryFactory(LibraryFactory factory) {
+    g_libraryFactory = factory;
+}
+
+engine::NodeLoaderLibrary* MenuLayer::newLibrary() {
+    return g_libraryFactory ? g_libraryFactory() : VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+}
+
+MenuLayer::~MenuLayer() {
+    if (m_subscribed)
+        LifeManager::getInstance()->unsubscribeEvent(LifeManager::Event_NEW_FREE_LIFE,
+                                                     EventSubscriber(this, &MenuLayer::onGetNewFreeLife));
+}
+
+bool MenuLayer::init() {
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    // The dialog frames are frames of the common atlas; the menu's dialogs need them from the start.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCommonFrames);
+    engine::NodeLoaderLibrary* library = newLibrary();
+    if (!library) return false;
+    for (int slot = 0; slot < kMenuDialogsBuiltWithLayer; ++slot)
+        buildDialog(static_cast<MenuDialogSlot>(slot), library);
+    return true;
+}
+
+engine::Node* MenuLayer::buildDialog(MenuDialogSlot slot, engine::NodeLoaderLibrary* library) {
+    const MenuDialogEntry& entry = kMenuDialogs[slot];
+    if (!engine::FileUtils::getInstance()->isFileExist(entry.layout)) {
+        ENGINE_LOGI(kTag, "%s is not part of this build; its dialog is left out", entry.layout);
+        return nullptr;
+    }
+    // Autoreleased, like the library: both go after the frame.
+    engine::LayoutReader* reader = engine::LayoutReader::create(library);
+    engine::Node* dialog = reader->readNodeGraphFromFile(entry.layout);
+    if (!dialog) return nullptr;  // the reader has said why
+    if (entry.takesAnimationManager)
+        if (auto* pattern = dynamic_cast<Dialog*>(dialog))
+            pattern->setAnimationManager(reader->getAnimationManager());
+    m_dialogs[slot] = dialog;
+    addChild(dialog, entry.zOrder, entry.tag);
+    return dialog;
+}
+
+engine::Node* MenuLayer::getDialogNode(MenuDialogSlot slot) const {
+    return slot >= 0 && slot < MENU_DIALOG_COUNT ? m_dialogs[slot].get() : nullptr;
+}
+
+Dialog* MenuLayer::getDialog(MenuDialogSlot slot) const {
+    return dynamic_cast<Dialog*>(getDialogNode(slot));
+}
+
+bool MenuLayer::LoadGetRewardLayer() {
+    engine::NodeLoaderLibrary* library = newLibrary();
+    return library && buildDialog(MENU_DIALOG_DAILY_LOGIN, library);
+}
+
+bool MenuLayer::loadVersionLayer() {
+    engine::NodeLoaderLibrary* library = newLibrary();
+    return library && buildDialog(MENU_DIALOG_VERSION_CHECK, library);
+}
+
+FrontendManager* MenuLayer::getMenuScene() const {
+    return dynamic_cast<FrontendManager*>(getParent());
+}
+
+// ---- layout loaded and on stage --------------------------------------------------------------------
+
+void MenuLayer::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+    if (m_goldNumLabel) m_goldNumLabel->setString("0");
+    if (m_userLevel) m_userLevel->setString("1");
+    if (m_userExpPressent) m_userExpPressent->setString("0%");
+    int extra = std::max(LifeManager::getInstance()->getLifeCount() - kLifeIcons, 0);
+    if (m_lifeLabel) {
+        m_lifeLabel->setString(formatInt("+%d", extra));
+        m_lifeLabel->setVisible(extra > 0);
+    }
+    if (m_lifeTimeLabel) {
+        m_lifeTimeLabel->setString("00:00");
+        m_lifeTimeLabel->setVisible(false);
+    }
+    buildExperienceBar();
+    refreshLives();
+    refreshLevel();
+    refreshCoin();
+    refreshEXP(false);
+    LifeManager::getInstance()->subscribeEvent(LifeManager::Event_NEW_FREE_LIFE,
+                                               EventSubscriber(this, &MenuLayer::onGetNewFreeLife));
+    m_subscribed = true;
+    scheduleUpdate();
+    FrontendHost::callSetBannerAdVisible(true);
+}
+
+void MenuLayer::buildExperienceBar() {
+    if (!m_expUserBar) return;
+    m_expUserBar->setVisible(false);
+    engine::Sprite* picture = engine::Sprite::createWithSpriteFrame(m_expUserBar->getSpriteFrame());
+    m_expBar = picture ? engine::ProgressTimer::create(picture) : nullptr;
+    if (!m_expBar) return;
+    m_expBar->setType(engine::ProgressTimerType::Bar);
+    m_expBar->setAnchorPoint(engine::Point(0, 0));
+    m_expBar->setMidpoint(engine::Point(0, 0));
+    m_expBar->setBarChangeRate(engine::Point(1, 0));
+    m_expBar->setPosition(0, 0);
+    m_expBar->setPercentage(1);
+    if (m_changenode) m_changenode->addChild(m_expBar.get(), 0);
+}
+
+void MenuLayer::onEnter() {
+    engine::Layer::onEnter();
+    engine::NodeLoaderLibrary* library = newLibrary();
+    if (!library) return;
+    // A layer that enters again gets a fresh heart dialog in place of the old one, not a second one.
+    if (m_dialogs[MENU_DIALOG_HEART]) {
+        m_dialogs[MENU_DIALOG_HEART]->removeFromParentAndCleanup(true);
+        m_dialogs[MENU_DIALOG_HEART] = nullptr;
+    }
+    buildDialog(MENU_DIALOG_HEART, library);
+    refreshLevel();
+    refreshEXP(false);
+    refreshLives();
+    refreshCoin();
+}
+
+void MenuLayer::update(float) {
+    if (LifeManager::getInstance()->getLifeCount() <= 4) refreshLifeCollectTime();
+}
+
+// ---- status display --------------------------------------------------------------------------------
+
+void MenuLayer::refreshCoin() {
+    if (m_goldNumLabel) m_goldNumLabel->setString(formatInt("%d", PlayerProfile::loadCoins()));
+}
+
+void MenuLayer::refreshLevel() {
+    if (m_userLevel) m_userLevel->setString(formatInt("%d", LevelManager::getInstance()->getLevel()));
+}
+
+void MenuLayer::refreshLives() {
+    int lives = LifeManager::getInstance()->getLifeCount();
+    if (lives > 4) {
+        int extra = std::max(lives - kLifeIcons, 0);
+        if (m_lifeLabel) {
+            m_lifeLabel->setString(formatInt("+%d", extra));
+            m_lifeLabel->setVisible(extra > 0);
+        }
+        if (m_lifeTimeLabel) m_lifeTimeLabel->setVisible(false);
+    } else if (m_lifeTimeLabel) {
+        m_lifeTimeLabel->setVisible(true);
+    }
+    for (int i = 0; i < kLifeIcons; ++i)
+        if (m_lifeIcons[i]) m_lifeIcons[i]->setVisible(i < lives);
+}
+
+void MenuLayer::refreshLifeCollectTime() {
+    if (m_lifeTimeLabel && m_lifeTimeLabel->isVisible())
+        m_lifeTimeLabel->setString(LifeManager::getInstance()->getNextFreeLifeRestTime());
+}
+
+void MenuLayer::refreshEXP(bool animated) {
+    if (!m_expBar) return;
+    float p = LevelManager::getInstance()->getExpPercent();
+    if (!animated) {
+        m_expBar->setPercentage(p * 100);
+        refreshEXPPercent(0);
+        return;
+    }
+    float a = m_expBar->getPercentage() / 100;
+    // A refresh that overtakes a running one starts from where the bar stands now.
+    m_expBar->stopAllActions();
+    auto* finish = engine::CallFunc::create([this](engine::Node* node) { expAnimationFinish(node); });
+    if (p > a) {
+        m_expBar->runAction(
+            engine::Sequence::createWith(engine::ProgressTo::create((p - a) * 2, p * 100), finish));
+    } else {
+        auto* full = engine::CallFunc::create([this](engine::Node* node) { expBarFullFill(node); });
+        m_expBar->runAction(engine::Sequence::createWith(engine::ProgressTo::create((1 - a) * 2, 100), full,
+                                                         engine::ProgressFromTo::create(2 * p, 0, p * 100),
+                                                         finish));
+    }
+    schedule([this](float dt) { refreshEXPPercent(dt); }, kRefreshPercentKey, 0);
+}
+
+void MenuLayer::expBarFullFill(engine::Node*) {
+    refreshLevel();
+}
+
+void MenuLayer::expAnimationFinish(engine::Node*) {
+    unschedule(kRefreshPercentKey);
+    refreshEXPPercent(0);
+}
+
+void MenuLayer::refreshEXPPercent(float) {
+    // Truncated, but not below a whole number the bar only misses by rounding (60 must not read 59).
+    if (m_userExpPressent && m_expBar)
+        m_userExpPressent->setString(formatInt("%d%%", static_cast<int>(m_expBar->getPercentage() + 1e-3f)));
+}
+
+// ---- buttons and keys ------------------------------------------------------------------------------
+
+void MenuLayer::onPressBuyCoin(engine::Ref*) {
+    SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
+    Dialog* rank = getDialog(MENU_DIALOG_RANK);
+    if (rank && rank->queryFlag("getIsPlayButtonPressed")) return;
+    FrontendManager* scene = getMenuScene();
+    if (!scene) return;
+    std::string state = scene->getFSM()->GetCurrentState();
+    for (const ShopButtonRoute& route : kShopButtonRoutes) {
+        if (state != route.state) continue;
+        if (Dialog* dialog = getDialog(route.dialog); dialog && route.coinOperation)
+            dialog->runOperation(route.coinOperation);
+        return;
+    }
+}
+
+void MenuLayer::onPressBuyLife(engine::Ref*) {
+    SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
+    Dialog* rank = getDialog(MENU_DIALOG_RANK);
+    if (rank && rank->queryFlag("getIsPlayButtonPressed")) return;
+    FrontendManager* scene = getMenuScene();
+    if (!scene) return;
+    std::string state = scene->getFSM()->GetCurrentState();
+    for (const ShopButtonRoute& route : kShopButtonRoutes) {
+        if (state != route.state) continue;
+        if (Dialog* dialog = getDialog(route.dialog); dialog && route.lifeOperation)
+            dialog->runOperation(route.lifeOperation);
+        return;
+    }
+}
+
+bool MenuLayer::onGetNewFreeLife(const CEventObject*) {
+    refreshLives();
+    return true;
+}
+
+void MenuLayer::keyBackClicked() {
+    SoundManager::getInstance()->pauseBGMusic();
+    if (getChildByTag(kQuitDialogTag)) return;
+    engine::Director* director = engine::Director::getInstance();
+    director->pause();
+    engine::NodeLoaderLibrary* library = newLibrary();
+    if (!library || !buildDialog(MENU_DIALOG_QUIT, library)) {
+        // Without a quit dialog nothing could ever resume the menu: it must not stay frozen.
+        director->resume();
+        ENGINE_LOGW(kTag, "no quit dialog; the Back key leaves the menu running");
+    }
+}
+
+// ---- play ------------------------------------------------------------------------------------------
+
+void MenuLayer::playReduceLifeAnimation() {
+    LifeManager* lives = LifeManager::getInstance();
+    if (lives->getLifeCount() <= 0) return;
+    lives->reduceLife(1);
+    refreshLives();
+    enterGame();
+}
+
+void MenuLayer::enterGame() {
+    LoadingScene::setLoadingContent(LOADING_GAME);
+    SceneManager* scenes = SceneManager::getInstance();
+    engine::Scene* loading = scenes->createScene(SCENE_LOADING);
+    if (!loading) return;
+    scenes->setCurrentScene(SCENE_LOADING, loading);
+    engine::Director::getInstance()->replaceScene(loading);
+}
