@@ -103,7 +103,8 @@ void collectButtons(engine::Node* node, const std::string& selector,
                     std::vector<engine::ControlButton*>& out) {
     if (!node || !node->isVisible()) return;
     if (auto* button = dynamic_cast<engine::ControlButton*>(node))
-        if (button->getSelectorName() == selector && button->isEnabled()) out.push_back(button);
+        if (button->getSelectorName() == selector && button->isEnabled() && isOnScreen(button))
+            out.push_back(button);
     for (engine::Node* child : node->getChildren()) collectButtons(child, selector, out);
 }
 

@@ -69,7 +69,7 @@ json buttons() {
     json list = json::array();
     walkVisible(engine::Director::getInstance()->getRunningScene(), [&](engine::Node* node) {
         auto* button = dynamic_cast<engine::ControlButton*>(node);
-        if (!button) return;
+        if (!button || !isOnScreen(button)) return;
         json entry{{"selector", button->getSelectorName()},
                    {"title", button->getCurrentTitle()},
                    {"enabled", button->isEnabled()}};
@@ -175,6 +175,14 @@ const std::vector<std::pair<const char*, std::function<json()>>>& fields() {
 }
 
 }  // namespace
+
+bool isOnScreen(engine::Node* node) {
+    engine::Size size = node->getContentSize();
+    engine::Rect world =
+        node->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+    engine::Size design = engine::Director::getInstance()->getWinSize();
+    return world.intersectsRect(engine::Rect(0, 0, design.width, design.height));
+}
 
 json dumpState() {
     json state = json::object();

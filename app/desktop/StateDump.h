@@ -5,3 +5,9 @@
 #include <nlohmann/json.hpp>
 
 nlohmann::json dumpState();
+
+namespace engine {
+class Node;
+}
+// Whether any of the node's content lies inside the design area (a dialog waiting off stage does not).
+bool isOnScreen(engine::Node* node);

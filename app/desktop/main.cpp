@@ -5,8 +5,12 @@
 #include <iostream>
 #include <string>
 
+#include "DesktopHost.h"
+#include "FrameStats.h"
 #include "Frontend/FrontendManager.h"
 #include "Options.h"
+#include "Platform/Communication.h"
+#include "Platform/NetWorkData.h"
 #include "ScriptDriver.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LoadingScene.h"
@@ -63,7 +67,9 @@ int runHeadless(const Options& options) {
         return 1;
     }
     applyStart(options.start);
-    ScriptDriver driver(app, renderer.get(), std::cout, std::cerr);
+    std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment(renderer.get());
+    ScriptDriver driver(app, stats ? static_cast<engine::Renderer*>(stats.get()) : renderer.get(), std::cout,
+                        std::cerr);
     int code = driver.runFile(options.script);
     engine::UserDefault::getInstance()->flush();
     engine::Director::getInstance()->end();
@@ -82,7 +88,13 @@ int runWindowed(const Options& options) {
         return 1;
     }
     applyStart(options.start);
-    window.run(app);
+    std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment(window.getRenderer());
+    if (stats) engine::Director::getInstance()->setRenderer(stats.get());
+    // Show the loading screen at once: its first frame builds the menu, which takes a while.
+    engine::Director::getInstance()->drawScene();
+    window.run(app,
+               stats ? std::function<void()>([&stats] { stats->afterFrame(); }) : std::function<void()>());
+    stats.reset();  // gives the director the window's renderer back before the window goes
     engine::UserDefault::getInstance()->flush();
     engine::Director::getInstance()->end();
     window.close();
@@ -100,6 +112,13 @@ int main(int argc, char** argv) {
                                             : options.language == "jp" ? engine::LanguageType::Japanese
                                                                        : engine::LanguageType::English);
     configureFiles(options);
+    // No JVM loads the desktop edition: its own host answers the game's calls.
+    DesktopHost host(options.rankServer);
+    NetWorkData::setRankServer(options.rankServer);
+    Communication::setHost(&host);
+    struct HostRegistration {
+        ~HostRegistration() { Communication::setHost(nullptr); }
+    } registration;
     if (options.headless) {
         // No window, no speakers: the mixer runs on SDL's silent driver unless told otherwise.
         setenv("SDL_AUDIODRIVER", "dummy", 0);

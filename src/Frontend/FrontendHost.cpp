@@ -2,11 +2,22 @@
 
 #include <utility>
 
+#include "Platform/Communication.h"
 #include "engine/base/Log.h"
 
 namespace {
 
-FrontendHost g_host;
+// The host bridge itself, unless a test installed stand-ins.
+FrontendHost bridge() {
+    FrontendHost host;
+    host.update = [] { Communication::getInstance()->update(); };
+    host.postMyScore = [](int score) { Communication::getInstance()->postMyScore(score); };
+    host.setBannerAdVisible = [](bool visible) { Communication::getInstance()->setBannerAdVisible(visible); };
+    host.getMacAddress = [] { Communication::getInstance()->getMacAddress(); };
+    return host;
+}
+
+FrontendHost g_host = bridge();
 bool g_reported[4] = {};
 
 template <typename F, typename... A>
@@ -27,7 +38,7 @@ void FrontendHost::install(FrontendHost host) {
 }
 
 void FrontendHost::uninstall() {
-    g_host = FrontendHost();
+    g_host = bridge();
     for (bool& reported : g_reported) reported = false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the menu asks of the host bridge. The bridge installs its functions here when it is built;
-// until then each request is logged once as not available and dropped, and the menu goes on.
+// What the menu asks of the host bridge: by default the bridge itself (`Communication`); tests install
+// stand-ins. A request with no function behind it is logged once as not available and dropped.
 //
 // Game thread only.
 #include <functional>
@@ -16,7 +16,7 @@ struct FrontendHost {
     std::function<void()> getMacAddress;
 
     static void install(FrontendHost host);
-    // Back to nothing installed (tests).
+    // Back to the host bridge (tests).
     static void uninstall();
 
     static void callUpdate();

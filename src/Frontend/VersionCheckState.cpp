@@ -5,7 +5,10 @@
 #include "Frontend/FrontendHost.h"
 #include "Frontend/MenuDialogState.h"
 #include "Frontend/MenuLayer.h"
+#include "Progress/LevelManager.h"
+#include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
+#include "Shell/SoundManager.h"
 
 const char* const VersionCheckState::sName = "VersionCheckState";
 
@@ -25,8 +28,27 @@ void VersionCheckState::check() {
     PlayerProfile::clearAllData();
     PlayerProfile::saveLastAwardVersion(kAwardedVersion);
     MenuLayer* layer = MenuDialogState::menuLayer();
+    reloadProgress(layer);
     bool shown = layer && layer->loadVersionLayer();
-    if (layer) layer->refreshCoin();
+    if (layer) {
+        layer->refreshCoin();
+        layer->refreshLevel();
+        layer->refreshEXP(false);
+        layer->refreshLives();
+    }
     // The dialog's close button moves the menu on; without the dialog the launch must not stop here.
     if (!shown) Dialog::requestStateLater(DailyLoginState::sName);
+}
+
+void VersionCheckState::reloadProgress(MenuLayer* layer) {
+    // The managers keep in-memory copies of what the reset has just rewritten; left alone they would
+    // write the old level and lives back at their next change. They are rebuilt from the store. The
+    // menu layer is the one subscriber of the lives manager at this point of the launch, and it must
+    // keep hearing of regenerated lives.
+    LifeManager::destroyInstance();
+    LevelManager::destroyInstance();
+    if (layer)
+        LifeManager::getInstance()->subscribeEvent(LifeManager::Event_NEW_FREE_LIFE,
+                                                   EventSubscriber(layer, &MenuLayer::onGetNewFreeLife));
+    SoundManager::getInstance()->mute(PlayerProfile::loadSoundMute());
 }

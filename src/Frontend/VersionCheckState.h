@@ -4,6 +4,8 @@
 // bonus. Moves are deferred: the check runs inside the machine's update.
 #include "Frontend/FSMState.h"
 
+class MenuLayer;
+
 class VersionCheckState : public FSMState {
 public:
     static const char* const sName;
@@ -18,5 +20,7 @@ public:
 
 private:
     void check();
+    // Brings the level, lives and sound managers in line with the reset profile.
+    static void reloadProgress(MenuLayer* layer);
     bool m_done = false;
 };

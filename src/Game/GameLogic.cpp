@@ -9,6 +9,7 @@
 #include "Game/LayerDiamond.h"
 #include "Game/RoundDisplay.h"
 #include "Game/RoundProps.h"
+#include "Platform/Communication.h"
 #include "Progress/PlayerProfile.h"
 #include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
@@ -31,7 +32,8 @@ GameLogic* GameLogic::getInstance() {
 }
 
 bool GameLogic::init() {
-    // The banner advertisement is the host bridge's; it is hidden from there once the bridge exists.
+    // The banner would cover the board.
+    Communication::getInstance()->setBannerAdVisible(false);
     reset();
     scheduleUpdate();
     return true;

@@ -2,6 +2,7 @@
 
 #include "Game/GameLogic.h"
 #include "Game/LayerDiamond.h"
+#include "Game/LayerHUD.h"
 
 engine::Node* startRoundLogic() {
     GameLogic* logic = GameLogic::getInstance();
@@ -16,5 +17,6 @@ engine::Layer* createBoardLayer() {
 }
 
 void pauseRoundOnScreen() {
-    // No in-round display exists in this build, so there is never a round on screen to freeze.
+    // Freezes the round without opening the menu; the pause button opens it.
+    if (LayerHUD* hud = LayerHUD::current()) hud->showPauseMenu(true);
 }

@@ -1,5 +1,6 @@
 #include "Shell/LayerManager.h"
 
+#include "Help/TutorialLayer.h"
 #include "Shell/GameplayHooks.h"
 #include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/base/Log.h"
@@ -42,6 +43,8 @@ engine::Layer* LayerManager::createLayer(LayerId id, engine::Scene* scene, int z
         engine::Node* root = reader->readNodeGraphFromFile(layoutFileFor(id));
         layer = dynamic_cast<engine::Layer*>(root);
         if (root && !layer) ENGINE_LOGE(kTag, "%s does not have a layer at its root", layoutFileFor(id));
+        if (auto* tutorial = dynamic_cast<TutorialLayer*>(layer))
+            tutorial->setAnimationManager(reader->getAnimationManager());
     }
     if (!layer) return nullptr;
     m_layers[id] = layer;

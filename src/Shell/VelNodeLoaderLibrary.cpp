@@ -1,6 +1,29 @@
 #include "Shell/VelNodeLoaderLibrary.h"
 
+#include "Frontend/Dialogs/AchievementDialog.h"
+#include "Frontend/Dialogs/BuyPropLayer.h"
+#include "Frontend/Dialogs/ChangeColourBigDialogDisabled.h"
+#include "Frontend/Dialogs/ChangeColourSmallDialogDisabled.h"
+#include "Frontend/Dialogs/DailyLoginDialog.h"
+#include "Frontend/Dialogs/DoubleScoreDialogDisabled.h"
+#include "Frontend/Dialogs/GetLifeDialog.h"
+#include "Frontend/Dialogs/HeartDialog.h"
+#include "Frontend/Dialogs/ItemBar.h"
+#include "Frontend/Dialogs/ItemFristUnclockDialog.h"
+#include "Frontend/Dialogs/ItemsDetialDialog.h"
+#include "Frontend/Dialogs/ItemspromptDialog.h"
+#include "Frontend/Dialogs/LevelUpDialog.h"
+#include "Frontend/Dialogs/MyScoreDialog.h"
+#include "Frontend/Dialogs/PurchaseCoinDialog.h"
+#include "Frontend/Dialogs/PurchaseLifeDialog.h"
+#include "Frontend/Dialogs/QuitDialog.h"
+#include "Frontend/Dialogs/RankDialog.h"
+#include "Frontend/Dialogs/SettingsDialog.h"
+#include "Frontend/Dialogs/VersionCheckDialog.h"
 #include "Frontend/MenuLayer.h"
+#include "Game/LayerBackground.h"
+#include "Game/LayerHUD.h"
+#include "Help/TutorialLayer.h"
 #include "Shell/LoadingLayer.h"
 #include "Shell/VelTextLoaders.h"
 
@@ -21,8 +44,32 @@ void VelNodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("LabelTTF", VelLabelTTFLoader::loader());
     registerNodeLoader("LabelBMFont", VelLabelBMFontLoader::loader());
     registerNodeLoader("ControlButton", VelControlButtonLoader::loader());
+    registerNodeLoader("RankDialog", RankDialogLoader::loader());
+    registerNodeLoader("UserBar", UserBarLoader::loader());
+    registerNodeLoader("BuyLayer", PurchaseCoinDialogLoader::loader());
+    registerNodeLoader("BuyLifeLayer", PurchaseLifeDialogLoader::loader());
+    registerNodeLoader("PurcharseLifeClearing", GetLifeDialogLoader::loader());
+    registerNodeLoader("VersionClearing", VersionCheckDialogLoader::loader());
+    registerNodeLoader("MyScoreLayer", MyScoreDialogLoarder::loader());
+    registerNodeLoader("LevelUpLayer", LevelUpDialogLoarder::loader());
+    registerNodeLoader("SettingLayer", SettingsDialogLoader::loader());
+    registerNodeLoader("AchieveMent", AchievementDialogLoarder::loader());
+    registerNodeLoader("BuyPropLayer", BuyPropLayerLoarder::loader());
+    registerNodeLoader("ItemDetailLayer", ItemsDetialDialogLoarder::loader());
+    registerNodeLoader("ItemUnclockLayer", ItemspromptDialogLoarder::loader());
+    registerNodeLoader("GetRewardLayer", DailyLoginDialogLoarder::loader());
+    registerNodeLoader("HeartLayer", HeartDialogLoader::loader());
+    registerNodeLoader("CoverLayer", ItemFristUnclockDialogLoader::loader());
+    registerNodeLoader("ItemsBar", ItemBarLoader::loader());
+    registerNodeLoader("DoubleScoreLayer", DoubleScoreDialogDisabledLoader::loader());
+    registerNodeLoader("SmallchangeColour", ChangeColourSmallDialogDisabledLoader::loader());
+    registerNodeLoader("BigchangeColour", ChangeColourBigDialogDisabledLoader::loader());
     registerNodeLoader("MainLayer", MenuLayerLoader::loader());
+    registerNodeLoader("helpdialog", TutorialLayerLoader::loader());
     registerNodeLoader("LoadingLayer", LoadingLayerLoader::loader());
+    registerNodeLoader("LayerBackground", LayerBackgroundLoarder::loader());
+    registerNodeLoader("LayerHUD", LayerHUDLoarder::loader());
+    registerNodeLoader("quitLayer", QuitDialogLoader::loader());
     engine::NodeLoaderLibrary::registerDefaultNodeLoaders();
 }
 

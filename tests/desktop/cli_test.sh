@@ -6,7 +6,8 @@ program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-run() { "$program" --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err"; echo $?; }
+# Every run starts as a fresh install: a script's result must not depend on the run before it.
+run() { rm -rf "$work/data"; "$program" --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err"; echo $?; }
 check() {  # name expected actual
   if [ "$2" != "$3" ]; then echo "FAIL: $1: expected $2, got $3"; cat "$work/err"; failures=$((failures + 1)); fi
 }

@@ -26,12 +26,13 @@ bool mentions(const std::vector<std::string>& errors, const std::string& text) {
 
 // The layout classes the game registers beside the engine's defaults.
 const std::vector<std::string> kGameClasses{
-    "RankDialog",      "UserBar",         "BuyLayer",         "BuyLifeLayer",      "PurcharseLifeClearing",
-    "VersionClearing", "MyScoreLayer",    "LevelUpLayer",     "SettingLayer",      "AchieveMent",
-    "BuyPropLayer",    "ItemDetailLayer", "ItemUnclockLayer", "GetRewardLayer",    "HeartLayer",
-    "CoverLayer",      "ItemsBar",        "DoubleScoreLayer", "SmallchangeColour", "BigchangeColour",
-    "MainLayer",       "helpdialog",      "LoadingLayer",     "LayerBackground",   "LayerHUD",
-    "quitLayer"};
+    "RankDialog", "UserBar", "BuyLayer", "BuyLifeLayer", "PurcharseLifeClearing", "VersionClearing",
+    "MyScoreLayer", "LevelUpLayer", "SettingLayer", "AchieveMent", "BuyPropLayer", "ItemDetailLayer",
+    "ItemUnclockLayer", "GetRewardLayer", "HeartLayer", "CoverLayer", "ItemsBar", "DoubleScoreLayer",
+    "SmallchangeColour", "BigchangeColour", "MainLayer", "helpdialog", "LoadingLayer", "LayerBackground",
+    "LayerHUD", "quitLayer",
+    // Read only by the in-round display, with a library of its own.
+    "GamePause"};
 
 // The check keeps the engine's loaders for its property tables; a frame's end is when they settle.
 class LayoutValidatorTest : public ::testing::Test {

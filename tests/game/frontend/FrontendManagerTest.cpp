@@ -61,6 +61,13 @@ TEST_F(FrontendManagerTest, OnlyTheConstantOfThePropShopEntersIt) {
 }
 
 TEST_F(FrontendManagerTest, AFreshInstallIsRewardedAndGoesOnWhenTheRewardDialogIsMissing) {
+    // The shipped reward and bonus dialogs are left out, so that neither can be built.
+    MenuLayer::setLibraryFactory([]() -> engine::NodeLoaderLibrary* {
+        engine::NodeLoaderLibrary* library = testLibrary();
+        library->unregisterNodeLoader("VersionClearing");
+        library->unregisterNodeLoader("GetRewardLayer");
+        return library;
+    });
     PlayerProfile::saveLastAwardVersion(0);
     PlayerProfile::saveLoginAwardTime(0);
     PlayerProfile::saveLevel(7);

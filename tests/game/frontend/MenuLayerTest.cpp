@@ -1,5 +1,8 @@
 // The main menu layer, read from the shipped layout: the status display, the shop buttons by state,
 // the Back key and the start of a round.
+#include <filesystem>
+#include <fstream>
+
 #include "FrontendFixture.h"
 #include "Shell/LoadingScene.h"
 
@@ -194,6 +197,9 @@ TEST_F(MenuLayerTest, BackTwiceOpensOneQuitDialogAndFreezesTheMenu) {
 }
 
 TEST_F(MenuLayerTest, BackWithoutAQuitDialogLeavesTheMenuRunning) {
+    // A quit dialog that cannot be built: its layout (searched before the shipped one) is broken.
+    std::filesystem::create_directories(m_root / "layouts" / "ccb");
+    std::ofstream(m_root / "layouts" / "ccb" / "Quit.ccbi") << "<layout><node class=";
     openMenu(FrontendManager::ENTRY_SPLASH_MENU);
     menuLayer()->keyBackClicked();
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());

@@ -156,27 +156,25 @@ bool DesktopWindow::pumpEvents(Application& application) {
 
 void DesktopWindow::run(Application& application, const std::function<void()>& afterFrame) {
     Director* director = Director::getInstance();
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    double deadline = 0;  // seconds since `last` at which the next frame is due
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    auto now = [frequency] { return double(SDL_GetPerformanceCounter()) / frequency; };
+    double last = now();
+    // An absolute deadline: waiting in whole milliseconds must not add up into a slower rate.
+    double next = last + director->getAnimationInterval();
     while (!m_closed && !director->hasEnded()) {
-        deadline = director->getAnimationInterval();
         // Wait on the event queue until the frame is due: input is handled at once, the CPU idles.
-        for (;;) {
-            double elapsed = double(SDL_GetPerformanceCounter() - last) / double(frequency);
-            double remaining = deadline - elapsed;
-            if (remaining <= 0) break;
+        for (double remaining = next - now(); remaining > 0 && !m_closed; remaining = next - now()) {
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, std::max(1, int(remaining * 1000)))) {
-                handleEvent(&e, application);
-                if (m_closed) break;
-            }
+            if (SDL_WaitEventTimeout(&e, std::max(1, int(remaining * 1000)))) handleEvent(&e, application);
         }
         if (!pumpEvents(application)) break;
-        Uint64 now = SDL_GetPerformanceCounter();
+        double frameStart = now();
         // A long stall (a debugger, a dragged window) must not throw the round's clock forward.
-        float dt = float(std::min(double(now - last) / double(frequency), 0.25));
-        last = now;
+        float dt = float(std::min(frameStart - last, 0.25));
+        last = frameStart;
+        double interval = director->getAnimationInterval();
+        next += interval;
+        if (frameStart > next + interval) next = frameStart + interval;  // fell behind: start afresh
         director->stepFrame(dt);
         if (afterFrame) afterFrame();
     }

@@ -61,9 +61,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(void* sdlWindow) {
     auto* window = static_cast<SDL_Window*>(sdlWindow);
+    // Under the software renderer SDL would otherwise back the window surface with a GL texture of
+    // its own (on X11: llvmpipe's threads, a copy a frame, ~90 MB); an explicit hint still wins.
+    auto drawInSoftware = [] {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    };
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0) drawInSoftware();
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) {
         ENGINE_LOGW(kTag, "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        drawInSoftware();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
@@ -152,6 +160,31 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, const Quad
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(t, tint.a);
         SDL_RenderCopyExF(sdl(m_renderer), t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+
+    // A rotated rectangle (most rotated sprites) is still a blit with an angle, which the software
+    // renderer does far faster than two textured triangles.
+    float ux = br.x - bl.x, uy = br.y - bl.y;  // along the texture's x, in pixels (y down)
+    float vx = tl.x - bl.x, vy = tl.y - bl.y;  // along the texture's y upwards
+    float width = std::sqrt(ux * ux + uy * uy), height = std::sqrt(vx * vx + vy * vy);
+    float dot = ux * vx + uy * vy;
+    bool rectangular = width > 0 && height > 0 && std::fabs(dot) <= 0.001f * width * height &&
+                       std::fabs(tr.x - (br.x + vx)) < 0.5f && std::fabs(tr.y - (br.y + vy)) < 0.5f;
+    if (rectangular) {
+        SDL_Rect src{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
+                     static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+        float cx = (bl.x + tr.x) / 2, cy = (bl.y + tr.y) / 2;
+        SDL_FRect dst{cx - width / 2, cy - height / 2, width, height};
+        double angle = std::atan2(uy, ux) * 180.0 / M_PI;
+        // With y down, an unflipped quad has its "up" side 90° counter-clockwise of its x side; the
+        // other orientation is a mirror, drawn as a vertical flip at the same angle.
+        float cross = ux * vy - uy * vx;
+        int flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_RenderCopyExF(sdl(m_renderer), t, &src, &dst, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
         return;
     }
 

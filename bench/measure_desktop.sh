@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Measures the desktop program against the goals and prints a table: a round's frame time beside a
+# bare SDL2 program drawing the same load (bench/bare_round.c), start-up to the first drawn frame,
+# memory after 300 frames, and CPU over 10 s on an idle menu and in a round.
+#
+#   bench/measure_desktop.sh BUILD_DIR
+#
+# Builds nothing: BUILD_DIR must hold app/desktop/glintfall and bench/bare_round
+# (cmake --build BUILD_DIR --target glintfall_desktop bare_round). Runs everything inside one Xvfb with
+# SDL's software renderer; set MEASURE_KEEP=1 to keep the per-frame records (the path is printed).
+# Takes about a minute.
+#
+# The program's side comes from its measurement hooks (app/desktop/FrameStats.h):
+# GLINTFALL_FRAME_STATS=FILE and GLINTFALL_EXIT_AFTER_FRAMES=N. A frame's time is the main thread's CPU
+# from the end of the previous frame to the start of drawing (input, actions, updates) plus the wall
+# time from clear to the end of present; the wait for the next deadline is not part of it. The bare
+# program records the same quantities the same way.
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd)
+program="$build/app/desktop/glintfall"
+bare="$build/bench/bare_round"
+for binary in "$program" "$bare"; do
+    if [[ ! -x $binary ]]; then
+        echo "$0: $binary is missing; build it first (targets glintfall_desktop and bare_round)" >&2
+        exit 2
+    fi
+done
+command -v python3 >/dev/null || { echo "$0: python3 is needed" >&2; exit 2; }
+
+# One X server for every windowed figure, so that the bare program and ours share its cost.
+if [[ -z ${MEASURE_IN_XVFB:-} ]]; then
+    command -v xvfb-run >/dev/null || { echo "$0: xvfb-run is needed" >&2; exit 2; }
+    exec xvfb-run -a -s "-screen 0 800x1000x24" env MEASURE_IN_XVFB=1 "$0" "$@"
+fi
+
+export SDL_RENDER_DRIVER=software
+work=$(mktemp -d "${TMPDIR:-/tmp}/glintfall-measure.XXXXXX")
+if [[ -z ${MEASURE_KEEP:-} ]]; then trap 'rm -rf "$work"' EXIT; fi
+
+python3 - "$program" "$bare" "$work" <<'PYTHON'
+import os, signal, statistics, subprocess, sys, time
+
+program, bare, work = sys.argv[1:4]
+TICK = os.sysconf("SC_CLK_TCK")
+runs = 0
+
+
+def fresh_dir():
+    global runs
+    runs += 1
+    path = os.path.join(work, "data%d" % runs)
+    os.makedirs(path)
+    return path
+
+
+def read_stats(path):
+    """The '# key value' lines as a dict (scenes as a list), and the frame rows."""
+    keys, scenes, frames = {}, [], []
+    with open(path) as f:
+        for line in f:
+            w = line.split()
+            if not w:
+                continue
+            if w[0] == "#":
+                if w[1] == "scene":
+                    scenes.append(" ".join(w[3:]))
+                else:
+                    keys[w[1]] = " ".join(w[2:])
+                continue
+            frames.append({"end": float(w[1]), "update": float(w[2]), "draw": float(w[3]),
+                           "cpu": float(w[4]), "drawn": w[5] == "1", "scene": int(w[6])})
+    return keys, scenes, frames
+
+
+def percentile(values, p):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(len(values) * p))]
+
+
+def frame_times(frames, scenes, scene_word, skip):
+    """Times of the drawn frames in the first scene named like `scene_word`, after `skip` frames."""
+    wanted = [i for i, name in enumerate(scenes) if scene_word in name]
+    if not wanted:
+        return []
+    rows = [f for f in frames if f["scene"] == wanted[0]][skip:]
+    return [f["update"] + f["draw"] for f in rows if f["drawn"]]
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime of every thread
+
+
+def run_program(args, env_extra, stats):
+    env = dict(os.environ, GLINTFALL_FRAME_STATS=stats, **env_extra)
+    return subprocess.Popen([program, "--data-dir", fresh_dir()] + args, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def wait_done(process, what, timeout=120):
+    try:
+        code = process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        sys.exit("measure: %s did not end" % what)
+    if code != 0:
+        sys.exit("measure: %s exited with %d" % (what, code))
+
+
+def bare_frames(effects, seconds=10):
+    stats = os.path.join(work, "bare%d.txt" % effects)
+    subprocess.run([bare, str(int(seconds * 60)), stats, "--effects", str(effects)], check=True,
+                   stdout=subprocess.DEVNULL)
+    keys, scenes, frames = read_stats(stats)
+    return [f["update"] + f["draw"] for f in frames[60:]], keys.get("renderer", "?")
+
+
+def bare_first_frame(repeats=5):
+    times = []
+    for i in range(repeats):
+        stats = os.path.join(work, "bare-start%d.txt" % i)
+        start = time.time_ns()
+        subprocess.run([bare, "1", stats], check=True, stdout=subprocess.DEVNULL)
+        keys, _, _ = read_stats(stats)
+        times.append((int(keys["first_present_realtime_ns"]) - start) / 1e6)
+    return statistics.median(times)
+
+
+def window_run(args, name, warmup=2.0, seconds=10.0):
+    """CPU of the whole process over `seconds` after `warmup`, and the frame record of that run."""
+    stats = os.path.join(work, name + ".txt")
+    p = run_program(args, {}, stats)
+    time.sleep(warmup)
+    if p.poll() is not None:
+        sys.exit("measure: the program ended early (%s)" % name)
+    before = cpu_seconds(p.pid)
+    time.sleep(seconds)
+    after = cpu_seconds(p.pid)
+    p.send_signal(signal.SIGTERM)  # SDL turns it into a quit: the loop ends and the record is written
+    wait_done(p, name)
+    return (after - before) / seconds, read_stats(stats)
+
+
+def memory_after(args, name, frames=300):
+    stats = os.path.join(work, name + "-memory.txt")
+    p = run_program(args, {"GLINTFALL_EXIT_AFTER_FRAMES": str(frames)}, stats)
+    wait_done(p, name)
+    keys, _, _ = read_stats(stats)
+    return int(keys["VmRSS_kB"]) / 1024, int(keys["RssAnon_kB"]) / 1024
+
+
+def first_frame(headless, repeats=5):
+    script = os.path.join(work, "first-frame.txt")
+    with open(script, "w") as f:
+        f.write("frames 1\nscreenshot %s\n" % os.path.join(work, "first-frame.png"))
+    times = []
+    for i in range(repeats):
+        stats = os.path.join(work, "start%d%s.txt" % (i, "h" if headless else "w"))
+        args = ["--headless", "--script", script] if headless else []
+        extra = {} if headless else {"GLINTFALL_EXIT_AFTER_FRAMES": "3"}
+        start = time.time_ns()
+        p = run_program(args, extra, stats)
+        wait_done(p, "start-up")
+        keys, _, _ = read_stats(stats)
+        presented = int(keys["first_present_realtime_ns"])
+        if presented == 0:
+            sys.exit("measure: the program drew no frame")
+        times.append((presented - start) / 1e6)
+    return statistics.median(times)
+
+
+bare_ms, renderer = bare_frames(64)
+round_cpu, (round_keys, round_scenes, round_rows) = window_run(["--start", "game"], "round")
+round_ms = frame_times(round_rows, round_scenes, "GameScene", 60)
+menu_cpu, (menu_keys, menu_scenes, menu_rows) = window_run([], "menu")
+menu_drawn = sum(1 for f in menu_rows if f["drawn"])
+board_ms, _ = bare_frames(0)  # the board alone; run later, it also shows how steady the machine was
+menu_rss, menu_anon = memory_after([], "menu")
+round_rss, round_anon = memory_after(["--start", "game"], "round")
+start_headless = first_frame(True)
+start_window = first_frame(False)
+start_bare = bare_first_frame()
+
+if not round_ms:
+    sys.exit("measure: no drawn frame in a GameScene (scenes seen: %s)" % ", ".join(round_scenes))
+bare_median = statistics.median(bare_ms)
+board_median = statistics.median(board_ms)
+round_median = statistics.median(round_ms)
+
+table = [
+    ("bare SDL2: 56 pieces + 64 rotated quads, median", "%.2f ms" % bare_median, ""),
+    ("bare SDL2: 56 pieces + 64 rotated quads, p99", "%.2f ms" % percentile(bare_ms, 0.99), ""),
+    ("bare SDL2: 56 pieces alone, median", "%.2f ms" % board_median, ""),
+    ("round, median frame", "%.2f ms = %.2f x bare" % (round_median, round_median / bare_median),
+     "<= 1.2 x bare"),
+    ("round, median frame / bare pieces alone", "%.2f x" % (round_median / board_median), ""),
+    ("round, p99 frame", "%.2f ms" % percentile(round_ms, 0.99), "<= 15 ms"),
+    ("round, drawn frames measured", "%d" % len(round_ms), ""),
+    ("round, CPU over 10 s", "%.3f s/s" % round_cpu, ""),
+    ("idle menu, CPU over 10 s", "%.3f s/s" % menu_cpu, "<= 0.05 s/s"),
+    ("idle menu, frames drawn / stepped", "%d / %d" % (menu_drawn, len(menu_rows)), ""),
+    ("first frame, headless (median of 5)", "%.1f ms" % start_headless, "<= 55 ms"),
+    ("first frame, windowed (median of 5)", "%.1f ms" % start_window, "<= 55 ms"),
+    ("first frame, bare SDL2 windowed (median of 5)", "%.1f ms" % start_bare, ""),
+    ("menu after 300 frames, RSS / anon", "%.1f / %.1f MB" % (menu_rss, menu_anon), "RSS <= 40 MB"),
+    ("round after 300 frames, RSS / anon", "%.1f / %.1f MB" % (round_rss, round_anon), ""),
+]
+print("Glintfall desktop, %s renderer under Xvfb, 640 x 960, 60 Hz, %s" % (renderer, time.strftime("%Y-%m-%d")))
+width = max(len(r[0]) for r in table)
+vwidth = max(len(r[1]) for r in table)
+print("%-*s  %-*s  %s" % (width, "figure", vwidth, "measured", "goal"))
+for name, value, goal in table:
+    print(("%-*s  %-*s  %s" % (width, name, vwidth, value, goal)).rstrip())
+print("scenes in the round run: %s; in the menu run: %s" % (", ".join(round_scenes), ", ".join(menu_scenes)))
+if os.environ.get("MEASURE_KEEP"):
+    print("records kept in %s" % work)
+PYTHON

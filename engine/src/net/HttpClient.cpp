@@ -1,0 +1,158 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <utility>
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kTag = "HttpClient";
+
+// Collects the body and refuses it past the cap: returning less than was offered makes curl stop the
+// transfer with a write error, so an oversized reply is never held whole.
+struct BodySink {
+    std::vector<char>* data;
+    std::size_t limit;
+    bool overflow = false;
+};
+
+std::size_t writeBody(char* bytes, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    const std::size_t length = size * count;
+    if (length > sink->limit - sink->data->size()) {
+        sink->overflow = true;
+        return 0;
+    }
+    sink->data->insert(sink->data->end(), bytes, bytes + length);
+    return length;
+}
+
+}  // namespace
+
+struct HttpClient::Job {
+    HttpRequest* request;  // retained by send(), released on the main thread after the handler
+    std::string url;
+    std::string tag;
+    Settings settings;
+};
+
+HttpClient* HttpClient::getInstance() {
+    static HttpClient* instance = new HttpClient();
+    return instance;
+}
+
+HttpClient::HttpClient() {
+    // Once per process, on the first user's thread (the main thread), before any handle exists.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_worker = std::thread(&HttpClient::workerLoop, this);
+}
+
+void HttpClient::setSettings(const Settings& settings) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_settings = settings;
+}
+
+HttpClient::Settings HttpClient::getSettings() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_settings;
+}
+
+std::size_t HttpClient::pendingCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queue.size() + m_inTransfer;
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (request == nullptr) return;
+    request->retain();
+    auto job = std::make_unique<Job>();
+    job->request = request;
+    job->url = request->getUrl();
+    job->tag = request->getTag();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        job->settings = m_settings;
+        m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void HttpClient::workerLoop() {
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return !m_queue.empty(); });
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+            ++m_inTransfer;
+        }
+        perform(*job);
+    }
+}
+
+void HttpClient::perform(Job& job) {
+    auto response = std::make_shared<HttpResponse>(job.request);
+    if (job.url.empty()) {
+        response->setErrorBuffer("the request has no URL");
+    } else if (CURL* curl = curl_easy_init()) {
+        char error[CURL_ERROR_SIZE] = {};
+        BodySink sink{&response->responseData(), job.settings.maxResponseBytes};
+        curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(job.settings.connectTimeout.count()));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.settings.totalTimeout.count()));
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(job.settings.maxResponseBytes));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+
+        CURLcode result = curl_easy_perform(curl);
+        long code = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        curl_easy_cleanup(curl);
+
+        response->setResponseCode(code);
+        if (sink.overflow || result == CURLE_FILESIZE_EXCEEDED) {
+            response->responseData().clear();
+            response->setErrorBuffer("the reply is larger than " +
+                                     std::to_string(job.settings.maxResponseBytes) + " bytes");
+        } else if (result != CURLE_OK) {
+            response->setErrorBuffer(error[0] ? error : curl_easy_strerror(result));
+        } else if (code < 200 || code > 299) {
+            response->setErrorBuffer("HTTP status " + std::to_string(code));
+        } else {
+            response->setSucceed(true);
+        }
+    } else {
+        response->setErrorBuffer("no transfer handle");
+    }
+    if (!response->isSucceed()) {
+        // The tag, not the URL: a query may carry the player's identifier.
+        const std::string& tag = job.tag;
+        ENGINE_LOGW(kTag, "request %s failed: %s", tag.empty() ? "(untagged)" : tag.c_str(),
+                    response->getErrorBuffer().c_str());
+    }
+
+    HttpRequest* request = job.request;
+    Director::getInstance()->runOnMainThread([this, request, response] {
+        if (request->getCallback()) request->getCallback()(this, response.get());
+        request->release();
+    });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_inTransfer;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "Frontend/Dialogs/SettingsDialog.h"
+
+#include "Frontend/MenuStates.h"
+#include "Progress/PlayerProfile.h"
+#include "Shell/LoadingScene.h"
+#include "Shell/SceneManager.h"
+#include "Shell/SoundManager.h"
+#include "engine/app/Director.h"
+
+namespace {
+const char* kOpening = "settingLayerUp";
+const char* kClosing = "settingLayerDown";
+}  // namespace
+
+const LayoutTable<SettingsDialog>& SettingsDialog::layoutTable() {
+    static const LayoutTable<SettingsDialog> table{
+        {
+            bindMember<&SettingsDialog::m_soundOnButton>("ButtonSound"),
+            bindMember<&SettingsDialog::m_soundOffButton>("btnSound"),
+            bindMember<&SettingsDialog::m_notificationOnButton>("ButtonNOtification"),
+            bindMember<&SettingsDialog::m_notificationOffButton>("BtnNOtification"),
+        },
+        {
+            bindSelector("onPressSoundSwitchbutton", &SettingsDialog::onPressSoundClicked),
+            bindSelector("onPressSoundSwitchbuttonoff", &SettingsDialog::onPressSoundClicked),
+            bindSelector("onPressNotificationSwitchPress", &SettingsDialog::onPressNotificationClicked),
+            bindSelector("onPressNotificationSwitchPressoff", &SettingsDialog::onPressNotificationClicked),
+            bindSelector("onPressHelpbutton", &SettingsDialog::onHelpSoundClicked),
+            bindSelector("onButtonClose", &SettingsDialog::onButtonCloseClicked),
+        },
+        {
+            bindOperation<&SettingsDialog::thisLayerUpformRank>("thisLayerUpformRank"),
+            bindOperation<&SettingsDialog::thisLayerDowntoRankUp>("thisLayerDowntoRankUp"),
+            bindOperation<&SettingsDialog::thisLayerDownAndCoinUp>("thisLayerDownAndCoinUp"),
+            bindOperation<&SettingsDialog::thisLayerDownAndLifeUp>("thisLayerDownAndLifeUp"),
+        },
+        {},
+        {
+            toState(kToRank, SplashMenuState::sName),
+            toState(kToCoinShop, PurchaseCoinState::sName),
+            toState(kToLifeShop, PurchaseLifeState::sName),
+            callOnCode(kToHelp, &SettingsDialog::switchToHelp),
+        },
+    };
+    return table;
+}
+
+void SettingsDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+    // Shows what is stored: a dialog that claimed "on" for a muted player would make the first press
+    // mute again and look like it did nothing.
+    m_soundOn = !PlayerProfile::loadSoundMute();
+    m_notificationOn = PlayerProfile::loadEnableNotification();
+    showSwitch(m_soundOnButton.get(), m_soundOffButton.get(), m_soundOn);
+    showSwitch(m_notificationOnButton.get(), m_notificationOffButton.get(), m_notificationOn);
+}
+
+void SettingsDialog::onEnter() {
+    DialogLayer::onEnter();
+    if (!getAnimationManager()) setFollowOnCode(kNothingFollows);
+}
+
+void SettingsDialog::thisLayerUpformRank() {
+    openWith(kOpening);
+}
+
+void SettingsDialog::thisLayerDowntoRankUp() {
+    closeWith(kClosing, kToRank);
+}
+
+void SettingsDialog::thisLayerDownAndCoinUp() {
+    closeWith(kClosing, kToCoinShop);
+}
+
+void SettingsDialog::thisLayerDownAndLifeUp() {
+    closeWith(kClosing, kToLifeShop);
+}
+
+void SettingsDialog::showSwitch(engine::ControlButton* onButton, engine::ControlButton* offButton, bool on) {
+    if (onButton) {
+        onButton->setVisible(on);
+        onButton->setEnabled(on);
+    }
+    if (offButton) {
+        offButton->setVisible(!on);
+        offButton->setEnabled(!on);
+    }
+}
+
+void SettingsDialog::setSoundState(bool on) {
+    m_soundOn = on;
+    SoundManager* sound = SoundManager::getInstance();
+    sound->mute(!on);
+    PlayerProfile::saveSoundMute(!on);
+    showSwitch(m_soundOnButton.get(), m_soundOffButton.get(), on);
+    // Only now: turning the sound on is confirmed by hearing it; turning it off stays silent.
+    if (on) sound->playSFX(SOUND_BUTTON, false);
+}
+
+void SettingsDialog::setNotificationState(bool on) {
+    m_notificationOn = on;
+    PlayerProfile::saveEnableNotification(on);
+    showSwitch(m_notificationOnButton.get(), m_notificationOffButton.get(), on);
+}
+
+void SettingsDialog::onPressSoundClicked(engine::Ref*) {
+    setSoundState(!m_soundOn);
+}
+
+void SettingsDialog::onPressNotificationClicked(engine::Ref*) {
+    SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
+    setNotificationState(!m_notificationOn);
+}
+
+void SettingsDialog::onHelpSoundClicked(engine::Ref*) {
+    SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
+    thisLayerDowntoRankUp();
+    // The dialog closes like a return to the menu, but what follows is the tutorial.
+    setFollowOnCode(kToHelp);
+}
+
+void SettingsDialog::onButtonCloseClicked(engine::Ref*) {
+    SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
+    thisLayerDowntoRankUp();
+}
+
+void SettingsDialog::switchToHelp() {
+    LoadingScene::setLoadingContent(LOADING_HELP);
+    SceneManager* scenes = SceneManager::getInstance();
+    engine::Scene* loading = scenes->createScene(SCENE_LOADING);
+    if (!loading) return;  // logged by the registry; the menu stays
+    scenes->setCurrentScene(SCENE_LOADING, loading);
+    engine::Director::getInstance()->replaceScene(loading);
+}

@@ -1,0 +1,6 @@
+#include "Game/LayerBackground.h"
+
+const LayoutTable<LayerBackground>& LayerBackground::layoutTable() {
+    static const LayoutTable<LayerBackground> table{};
+    return table;
+}

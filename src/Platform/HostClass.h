@@ -1,0 +1,10 @@
+#pragma once
+// The Java host class whose static methods we call and whose natives we implement. The build may set
+// another one (GLINTFALL_HOST_CLASS in CMake); the natives' C names follow it.
+#ifndef GLINTFALL_HOST_CLASS
+#define GLINTFALL_HOST_CLASS "org/glintfall/GameHost"
+// The class name as JNI writes it in a native's symbol: "/" becomes "_", "_" becomes "_1".
+#define GLINTFALL_HOST_CLASS_MANGLED org_glintfall_GameHost
+#endif
+
+constexpr const char* kHostClassName = GLINTFALL_HOST_CLASS;

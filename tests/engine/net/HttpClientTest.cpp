@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/net/LoopbackServer.h"
+#include "engine/net/Md5.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Reply {
+    bool received = false;
+    bool succeed = false;
+    long code = -1;
+    std::string body;
+    std::thread::id thread;
+};
+
+// A handler's object that reports when it is destroyed.
+class Target : public engine::Ref {
+public:
+    explicit Target(bool* destroyed) : m_destroyed(destroyed) {}
+    ~Target() override { *m_destroyed = true; }
+
+private:
+    bool* m_destroyed;
+};
+
+class HttpClientTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::HttpClient::Settings settings;
+        settings.connectTimeout = 1000ms;
+        settings.totalTimeout = 500ms;
+        settings.maxResponseBytes = 64 * 1024;
+        engine::HttpClient::getInstance()->setSettings(settings);
+    }
+    void TearDown() override {
+        engine::HttpClient::getInstance()->setSettings(engine::HttpClient::Settings());
+    }
+
+    // Sends a GET of `url` and steps frames until its reply has been handled.
+    static Reply get(const std::string& url) {
+        Reply reply;
+        auto* request = new engine::HttpRequest();
+        request->setUrl(url);
+        request->setResponseCallback(nullptr, [&reply](engine::HttpClient*, engine::HttpResponse* response) {
+            reply.received = true;
+            reply.succeed = response->isSucceed();
+            reply.code = response->getResponseCode();
+            reply.body.assign(response->getResponseData().begin(), response->getResponseData().end());
+        });
+        engine::HttpClient::getInstance()->send(request);
+        request->release();
+        EXPECT_TRUE(pumpFramesUntil([&] { return reply.received; }));
+        return reply;
+    }
+};
+
+TEST_F(HttpClientTest, ARepliesHandlerRunsInTheMainThreadsFrameAndKeepsItsTargetAlive) {
+    std::atomic<bool> served{false};
+    LoopbackServer server([&](httplib::Server& routes) {
+        routes.Get("/hello", [&](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("hello " + request.get_param_value("who"), "text/plain");
+            served = true;
+        });
+    });
+
+    bool targetDestroyed = false;
+    auto* target = new Target(&targetDestroyed);
+    Reply reply;
+    auto* request = new engine::HttpRequest();
+    request->setUrl(server.base() + "hello?who=main");
+    request->setResponseCallback(target, [&](engine::HttpClient*, engine::HttpResponse* response) {
+        reply.received = true;
+        reply.succeed = response->isSucceed();
+        reply.code = response->getResponseCode();
+        reply.body.assign(response->getResponseData().begin(), response->getResponseData().end());
+        reply.thread = std::this_thread::get_id();
+        EXPECT_FALSE(targetDestroyed);
+    });
+    engine::HttpClient::getInstance()->send(request);
+    request->release();
+    target->release();  // only the request holds it now
+    EXPECT_FALSE(targetDestroyed);
+
+    // The transfer finishes on the worker; the handler waits for a frame.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (engine::HttpClient::getInstance()->pendingCount() > 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(served);
+    EXPECT_FALSE(reply.received);
+
+    engine::Director::getInstance()->stepFrame(1.0f / 60);
+    ASSERT_TRUE(reply.received);
+    EXPECT_EQ(reply.thread, std::this_thread::get_id());
+    EXPECT_TRUE(reply.succeed);
+    EXPECT_EQ(reply.code, 200);
+    EXPECT_EQ(reply.body, "hello main");
+    EXPECT_TRUE(targetDestroyed);
+}
+
+TEST_F(HttpClientTest, FailedRepliesCarryNoSuccessAndAreStillHandled) {
+    std::atomic<bool> redirectFollowed{false};
+    LoopbackServer server([&](httplib::Server& routes) {
+        routes.Get("/error", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("1+2+3+", "text/plain");
+        });
+        routes.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/elsewhere");
+        });
+        routes.Get("/elsewhere", [&](const httplib::Request&, httplib::Response& response) {
+            redirectFollowed = true;
+            response.set_content("followed", "text/plain");
+        });
+        routes.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(10 * 1024 * 1024, '7'), "text/plain");
+        });
+    });
+    SilentServer silent;
+
+    struct Case {
+        const char* what;
+        std::string url;
+        long code;
+    };
+    const Case cases[] = {
+        {"server error", server.base() + "error", 500},
+        {"redirect not followed", server.base() + "moved", 302},
+        {"reply over the size cap", server.base() + "huge", 200},
+        {"server that never answers", silent.base() + "anything", 0},
+        {"scheme other than http", "file:///etc/hostname", 0},
+        {"no URL", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        Reply reply = get(c.url);
+        EXPECT_TRUE(reply.received);
+        EXPECT_FALSE(reply.succeed);
+        EXPECT_EQ(reply.code, c.code);
+        if (c.code == 200) {
+            EXPECT_TRUE(reply.body.empty());
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    }
+    EXPECT_FALSE(redirectFollowed);
+}
+
+TEST(Md5Test, DigestsAreThirtyTwoLowerCaseHexDigits) {
+    EXPECT_EQ(engine::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(engine::md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(engine::md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
+    // Bytes, not a C string: a NUL inside counts.
+    EXPECT_EQ(engine::md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+}
+
+}  // namespace

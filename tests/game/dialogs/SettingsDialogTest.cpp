@@ -1,0 +1,145 @@
+// The settings dialog: switches that show what is stored, muting and unmuting with the button sound,
+// the notification setting, the closings and the way to the tutorial after the closing timeline.
+#include "DialogsFixture.h"
+#include "Frontend/Dialogs/SettingsDialog.h"
+#include "Shell/LoadingScene.h"
+
+namespace {
+
+class SettingsDialogTest : public DialogsFixture {
+protected:
+    // The menu with the settings dialog opened from the main menu, its opening timeline ended.
+    SettingsDialog* openSettings() {
+        m_menu = openMenu(FrontendManager::ENTRY_SPLASH_MENU);
+        if (!m_menu) return nullptr;
+        frames(2);
+        m_menu->getFSM()->TransitionTo(SettingsState::sName);
+        frames(40);
+        return menuLayer()->getSettingsDialog();
+    }
+
+    static bool shows(engine::ControlButton* button) { return button->isVisible() && button->isEnabled(); }
+
+    FrontendManager* m_menu = nullptr;
+};
+
+TEST_F(SettingsDialogTest, TheSwitchesShowTheStoredSettings) {
+    const struct {
+        bool muted, notifications;
+    } cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    for (const auto& stored : cases) {
+        PlayerProfile::saveSoundMute(stored.muted);
+        PlayerProfile::saveEnableNotification(stored.notifications);
+        SettingsDialog* dialog = openSettings();
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(testing::Message()
+                     << "muted " << stored.muted << ", notifications " << stored.notifications);
+        EXPECT_EQ(shows(dialog->getSoundOnButton()), !stored.muted);
+        EXPECT_EQ(shows(dialog->getSoundOffButton()), stored.muted);
+        EXPECT_EQ(shows(dialog->getNotificationOnButton()), stored.notifications);
+        EXPECT_EQ(shows(dialog->getNotificationOffButton()), !stored.notifications);
+        // Showing stores nothing.
+        EXPECT_EQ(PlayerProfile::loadSoundMute(), stored.muted);
+        EXPECT_EQ(PlayerProfile::loadEnableNotification(), stored.notifications);
+        engine::Director::getInstance()->reset();
+        SceneManager::getInstance()->reset();
+        SoundManager::destroyInstance();
+    }
+}
+
+TEST_F(SettingsDialogTest, AMutedPlayerUnmutesWithTheFirstPressAndHearsIt) {
+    PlayerProfile::saveSoundMute(true);
+    SettingsDialog* dialog = openSettings();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(SoundManager::getInstance()->isMuted());
+    const int before = buttonSounds();
+
+    press(dialog->getSoundOffButton());
+    EXPECT_FALSE(SoundManager::getInstance()->isMuted());
+    EXPECT_FALSE(PlayerProfile::loadSoundMute());
+    EXPECT_TRUE(shows(dialog->getSoundOnButton()));
+    EXPECT_FALSE(shows(dialog->getSoundOffButton()));
+    EXPECT_EQ(buttonSounds(), before + 1);
+
+    press(dialog->getSoundOnButton());
+    EXPECT_TRUE(SoundManager::getInstance()->isMuted());
+    EXPECT_TRUE(PlayerProfile::loadSoundMute());
+    EXPECT_TRUE(shows(dialog->getSoundOffButton()));
+    EXPECT_EQ(buttonSounds(), before + 1);  // turning off is silent
+}
+
+TEST_F(SettingsDialogTest, TheNotificationSwitchStoresItsStateWithTheButtonSound) {
+    PlayerProfile::saveEnableNotification(true);
+    SettingsDialog* dialog = openSettings();
+    ASSERT_NE(dialog, nullptr);
+    const int before = buttonSounds();
+    press(dialog->getNotificationOnButton());
+    EXPECT_FALSE(PlayerProfile::loadEnableNotification());
+    EXPECT_TRUE(shows(dialog->getNotificationOffButton()));
+    press(dialog->getNotificationOffButton());
+    EXPECT_TRUE(PlayerProfile::loadEnableNotification());
+    EXPECT_TRUE(shows(dialog->getNotificationOnButton()));
+    EXPECT_EQ(buttonSounds(), before + 2);
+}
+
+TEST_F(SettingsDialogTest, HelpSwitchesSceneOnlyWhenTheClosingTimelineHasEnded) {
+    SettingsDialog* dialog = openSettings();
+    ASSERT_NE(dialog, nullptr);
+    LoadingScene::setLoadingContent(LOADING_MENU);
+    const int before = buttonSounds();
+    press(dialog, "onPressHelpbutton");
+    EXPECT_EQ(buttonSounds(), before + 1);
+    EXPECT_EQ(dialog->getFollowOnCode(), SettingsDialog::kToHelp);
+    EXPECT_EQ(dialog->getAnimationManager()->getRunningSequenceName(), "settingLayerDown");
+    frames(10);
+    EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
+    EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), m_menu);
+    // Stop on the frame of the switch: on the next one the loading scene moves on to the tutorial.
+    int waited = 10;
+    for (; waited < 40 && SceneManager::getInstance()->getCurrentScene() == m_menu; ++waited) frames(1);
+    EXPECT_GE(waited, 20);  // "settingLayerDown" lasts 0.35 s
+    engine::Scene* loading = SceneManager::getInstance()->getCurrentScene();
+    ASSERT_NE(dynamic_cast<LoadingScene*>(loading), nullptr);
+    EXPECT_EQ(LoadingScene::getLoadingContent(), LOADING_HELP);
+    EXPECT_EQ(m_menu->getFSM()->GetCurrentState(), "SettingsState");  // no menu state follows
+}
+
+TEST_F(SettingsDialogTest, EachClosingLeadsToItsStateAfterTheTimeline) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"thisLayerDowntoRankUp", "SplashMenuState"},
+        {"thisLayerDownAndCoinUp", "PurchaseCoinState"},
+        {"thisLayerDownAndLifeUp", "PurchaseLifeState"},
+    };
+    for (const auto& [operation, state] : cases) {
+        SettingsDialog* dialog = openSettings();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->runOperation(operation));
+        frames(5);
+        EXPECT_EQ(m_menu->getFSM()->GetCurrentState(), "SettingsState") << operation;
+        frames(30);
+        EXPECT_EQ(m_menu->getFSM()->GetCurrentState(), state) << operation;
+        engine::Director::getInstance()->reset();
+        SceneManager::getInstance()->reset();
+    }
+}
+
+TEST_F(SettingsDialogTest, TheCloseButtonReturnsToTheMainMenu) {
+    SettingsDialog* dialog = openSettings();
+    ASSERT_NE(dialog, nullptr);
+    const int before = buttonSounds();
+    press(dialog, "onButtonClose");
+    EXPECT_EQ(buttonSounds(), before + 1);
+    frames(30);
+    EXPECT_EQ(m_menu->getFSM()->GetCurrentState(), "SplashMenuState");
+}
+
+TEST_F(SettingsDialogTest, TheMenusCoinButtonHandsOverToTheCoinShop) {
+    SettingsDialog* dialog = openSettings();
+    ASSERT_NE(dialog, nullptr);
+    menuLayer()->onPressBuyCoin(nullptr);
+    EXPECT_EQ(dialog->getFollowOnCode(), SettingsDialog::kToCoinShop);
+    frames(30);
+    EXPECT_EQ(m_menu->getFSM()->GetCurrentState(), "PurchaseCoinState");
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <fstream>
+
+#include "DesktopHost.h"
+#include "PlatformFixture.h"
+#include "Progress/PlayerProfile.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/LoopbackServer.h"
+#include "engine/net/Md5.h"
+#include "engine/resource/PropertyList.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kRankList = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>RankInfos</key><array>
+<dict><key>name</key><string>Ann</string><key>score</key><string>3000</string><key>rankNumber</key><string>4</string><key>isSelf</key><string>0</string><key>avatarURL</key><string></string></dict>
+</array></dict></plist>)";
+
+class DesktopHostTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        engine::FileUtils::getInstance()->setWritablePath((m_root / "data").string());
+        engine::HttpClient::Settings settings;
+        settings.totalTimeout = 1000ms;
+        engine::HttpClient::getInstance()->setSettings(settings);
+    }
+    void TearDown() override {
+        engine::HttpClient::getInstance()->setSettings(engine::HttpClient::Settings());
+        engine::FileUtils::getInstance()->setWritablePath("");
+        PlatformFixture::TearDown();
+    }
+    static bool call(DesktopHost& desktop, const HostMethod& method, const HostArgument& argument) {
+        Communication::setHost(&desktop);
+        return desktop.callStaticVoidMethod(method.name, method.signature, argument);
+    }
+    std::filesystem::path rankListFile() const { return m_root / "data" / "xml" / "RankInfos.plist"; }
+    static void write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text << "\n";
+    }
+};
+
+TEST_F(DesktopHostTest, TheNetworkAddressIsTheFirstNonLoopbackInterfaces) {
+    const std::filesystem::path net = m_root / "net";
+    write(net / "a0loop" / "flags", "0x9");  // a loopback by its flags, whatever its name
+    write(net / "a0loop" / "address", "02:00:00:00:00:01");
+    write(net / "bond" / "flags", "0x1003");
+    write(net / "bond" / "address", "00:00:00:00:00:00");
+    write(net / "eth1" / "flags", "0x1003");
+    write(net / "eth1" / "address", "a4:5e:60:c1:22:9f");
+    write(net / "lo" / "flags", "0x9");
+    write(net / "wlan0" / "flags", "0x1003");
+    write(net / "wlan0" / "address", "b8:27:eb:00:00:02");
+    EXPECT_EQ(DesktopHost::findNetworkAddress(net.string()), "a4:5e:60:c1:22:9f");
+    EXPECT_EQ(DesktopHost::findNetworkAddress((m_root / "none").string()), "");
+}
+
+TEST_F(DesktopHostTest, TheSandboxStoreReportsThePurchaseLaterFromItsOwnThread) {
+    BridgeEvents events(bridge);
+    {
+        DesktopHost desktop("");
+        desktop.setStoreDelay(50ms);
+        EXPECT_TRUE(call(desktop, HostMethods::buyItem, HostArgument::ofText("item_02")));
+        EXPECT_FALSE(bridge->shouldRefreshCoin());
+        EXPECT_TRUE(pumpFramesUntil([&] { return bridge->shouldRefreshCoin(); }, 3000ms));
+        bridge->update();
+        EXPECT_EQ(events.coins, (std::vector<int>{65}));
+        Communication::setHost(nullptr);
+    }
+    bool sandboxLogged = false;
+    for (const std::string& line : logLines())
+        sandboxLogged |= line.find("SANDBOX purchase of \"item_02\"") != std::string::npos;
+    EXPECT_TRUE(sandboxLogged);
+
+    // A host that goes away first reports nothing more, and does not wait out the store.
+    const auto start = std::chrono::steady_clock::now();
+    {
+        DesktopHost desktop("");
+        desktop.setStoreDelay(60s);
+        call(desktop, HostMethods::buyItem, HostArgument::ofText("item_01"));
+        Communication::setHost(nullptr);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_FALSE(bridge->shouldRefreshCoin());
+}
+
+TEST_F(DesktopHostTest, WithoutARankServerAPostIsConfirmedAndNoRankListIsWritten) {
+    PlayerProfile::savePostHighestScoreStatus(false);
+    DesktopHost desktop("");
+    EXPECT_TRUE(call(desktop, HostMethods::postMyScore, HostArgument::ofInt(1296)));
+    EXPECT_TRUE(pumpFramesUntil([] { return PlayerProfile::loadPostHighestScoreStatus(); }, 1000ms));
+    engine::Director::getInstance()->stepFrame(1.0f / 60);
+    EXPECT_FALSE(std::filesystem::exists(rankListFile()));
+    EXPECT_FALSE(bridge->shouldRefreshRankInfo());
+    Communication::setHost(nullptr);
+}
+
+TEST_F(DesktopHostTest, ARankServerConfirmsThePostAndSuppliesTheRankList) {
+    std::atomic<int> rankLists{0};
+    std::string scoreQuery;
+    std::mutex mutex;
+    std::atomic<bool> badList{false};
+    LoopbackServer server([&](httplib::Server& routes) {
+        routes.Get("/portal/score", [&](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex);
+            scoreQuery = request.target.substr(request.target.find('?') + 1);
+            response.set_content("ok", "text/plain");
+        });
+        routes.Get("/portal/ranklist", [&](const httplib::Request&, httplib::Response& response) {
+            ++rankLists;
+            response.set_content(badList ? "<plist><dict><key>Other</key><array/></dict></plist>" : kRankList,
+                                 "application/xml");
+        });
+    });
+    PlayerProfile::saveMacAdress("a4:5e:60:c1:22:9f");
+    PlayerProfile::savePostHighestScoreStatus(false);
+    DesktopHost desktop(server.base().substr(0, server.base().size() - 1));  // no final slash
+
+    call(desktop, HostMethods::postMyScore, HostArgument::ofInt(1296));
+    EXPECT_TRUE(pumpFramesUntil([&] { return bridge->shouldRefreshRankInfo(); }));
+    EXPECT_TRUE(PlayerProfile::loadPostHighestScoreStatus());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(scoreQuery, "uid=" + engine::md5Hex("a4:5e:60:c1:22:9f") + "&score=1296");
+    }
+    engine::PlistValue written;
+    ASSERT_TRUE(engine::PropertyList::readString(
+        std::string(std::istreambuf_iterator<char>(std::ifstream(rankListFile()).rdbuf()), {}), written));
+    ASSERT_NE(written.find("RankInfos"), nullptr);
+    EXPECT_EQ(written.find("RankInfos")->asArray().size(), 1u);
+    bridge->update();
+
+    // A list that is not one keeps the file as it was and reports nothing.
+    badList = true;
+    const auto before = std::filesystem::last_write_time(rankListFile());
+    call(desktop, HostMethods::getRankList, HostArgument::none());
+    EXPECT_TRUE(pumpFramesUntil(
+        [&] { return rankLists == 2 && engine::HttpClient::getInstance()->pendingCount() == 0; }));
+    engine::Director::getInstance()->stepFrame(1.0f / 60);
+    EXPECT_FALSE(bridge->shouldRefreshRankInfo());
+    EXPECT_EQ(std::filesystem::last_write_time(rankListFile()), before);
+    Communication::setHost(nullptr);
+}
+
+TEST_F(DesktopHostTest, OpeningTheLoginPageCompletesTheFirstLogin) {
+    DesktopHost desktop("");
+    EXPECT_TRUE(call(desktop, HostMethods::gotoVelmoraBoxPage, HostArgument::ofInt(4)));
+    EXPECT_FALSE(bridge->shouldRefreshFirstLogin());
+    EXPECT_TRUE(call(desktop, HostMethods::gotoVelmoraBoxPage, HostArgument::ofInt(1)));
+    EXPECT_TRUE(bridge->shouldRefreshFirstLogin());
+    EXPECT_FALSE(desktop.callStaticVoidMethod("buyItem", "(I)V", HostArgument::ofInt(1)));
+    Communication::setHost(nullptr);
+}
+
+}  // namespace

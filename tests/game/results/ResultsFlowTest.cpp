@@ -1,0 +1,151 @@
+// After a round: score → (level up) → (achievement) → main menu, as the confirm buttons decide.
+#include <algorithm>
+
+#include "ResultsFixture.h"
+
+namespace {
+
+using ResultsFlowTest = ResultsFixture;
+
+TEST_F(ResultsFlowTest, WithNothingEarnedTheScoreDialogLeadsToTheMainMenu) {
+    round.score = 1500;  // no experience, no achievement
+    MyScoreDialog* dialog = bookRound();
+    ASSERT_TRUE(dialog->isBooked());
+    int buttons = buttonSounds();
+    ASSERT_TRUE(press(dialog, "BtnComforn"));
+    EXPECT_EQ(dialog->getFollowOnCode(), MyScoreDialog::kToMainMenu);
+    EXPECT_EQ(buttonSounds(), buttons + 1);
+    frames(10);
+    EXPECT_EQ(state(), MyScoreMenuState::sName);  // not before "GameoverDown" has ended
+    EXPECT_TRUE(waitForState(SplashMenuState::sName));
+}
+
+TEST_F(ResultsFlowTest, ALevelUpComesFirstAndPaysThreeTimesADraw) {
+    startAt(1, 299);
+    PlayerProfile::saveCoins(0);
+    round.score = 2000;                                  // 20 experience: over the 300 of level 1
+    rowOf(AchievementType_PlayRounds, 1).condition = 1;  // waiting, but the level-up goes first
+    MyScoreDialog* dialog = bookRound();
+    ASSERT_TRUE(dialog->getIsLevelUp());
+    int coinsBefore = PlayerProfile::loadCoins();
+    int draw = drawAfterSeed(5);
+    srand48(5);
+    ASSERT_TRUE(press(dialog, "BtnComforn"));
+    ASSERT_TRUE(waitForState(LevelUpState::sName));
+    LevelUpDialog* levelUp = levelUpDialog();
+    EXPECT_EQ(levelUp->getPaidCoins(), 3 * draw);
+    EXPECT_EQ(PlayerProfile::loadCoins(), coinsBefore + 3 * draw);
+    EXPECT_EQ(levelUp->getCoinNumLabel()->getString(), std::to_string(3 * draw));
+    EXPECT_EQ(levelUp->getPercentLabel()->getString(), "1");  // the new level's bonus
+    EXPECT_EQ(levelUp->getLevelLabel()->getString(), "2");
+    EXPECT_EQ(menuLayer()->getUserLevelLabel()->getString(), "2");
+    EXPECT_EQ(soundsOf(SOUND_LEVEL_UP), 1);
+
+    ASSERT_TRUE(press(levelUp, "BtnComfirm"));
+    EXPECT_TRUE(waitForState(AchievementState::sName));
+    ASSERT_TRUE(press(achievementDialog(), "onBtnComfirm"));
+    EXPECT_TRUE(waitForState(SplashMenuState::sName));
+}
+
+TEST_F(ResultsFlowTest, LevelUpCoinsAreAlwaysThreeTimesAOneToFourDraw) {
+    startAt(3, 0);
+    PlayerProfile::saveCoins(0);
+    writeAchievementTable();
+    openMenu(FrontendManager::ENTRY_SPLASH_MENU);
+    std::vector<int> paid;
+    for (long seed = 1; seed <= 24; ++seed) {
+        int before = PlayerProfile::loadCoins();
+        srand48(seed);
+        levelUpDialog()->playAction();
+        paid.push_back(PlayerProfile::loadCoins() - before);
+        EXPECT_EQ(levelUpDialog()->getCoinNumLabel()->getString(), std::to_string(paid.back()));
+    }
+    for (int coins : paid) EXPECT_TRUE(coins == 3 || coins == 6 || coins == 9 || coins == 12) << coins;
+    EXPECT_NE(std::count(paid.begin(), paid.end(), 3), 0);
+    EXPECT_NE(std::count(paid.begin(), paid.end(), 12), 0);
+}
+
+TEST_F(ResultsFlowTest, AtTheTopLevelTheLevelUpDialogPaysNothing) {
+    startAt(90, 0);
+    PlayerProfile::saveCoins(40);
+    writeAchievementTable();
+    openMenu(FrontendManager::ENTRY_SPLASH_MENU);
+    levelUpDialog()->playAction();
+    EXPECT_EQ(PlayerProfile::loadCoins(), 40);
+    EXPECT_EQ(levelUpDialog()->getCoinNumLabel()->getString(), "0");
+}
+
+TEST_F(ResultsFlowTest, OfTwoWaitingLevelsOneIsShownAndTheConfirmEndsOnTheMainMenu) {
+    rowOf(AchievementType_ScoreInARound, 1) = {1000, 2, 25, "img_achv_score_1", "Score 1000", "Coins"};
+    rowOf(AchievementType_ScoreInARound, 2) = {1500, 2, 40, "img_achv_score_2", "Score 1500", "Coins"};
+    PlayerProfile::saveCoins(0);
+    round.score = 1999;  // passes both, and is worth no experience
+    MyScoreDialog* dialog = bookRound();
+    ASSERT_FALSE(dialog->getIsLevelUp());
+    ASSERT_TRUE(press(dialog, "BtnComforn"));
+    ASSERT_TRUE(waitForState(AchievementState::sName));
+    AchievementDialog* achievement = achievementDialog();
+    EXPECT_EQ(achievement->getDescriptionLabel()->getString(), "Score 1000");
+    EXPECT_EQ(achievement->getAwardNumLabel()->getString(), "25");
+    EXPECT_EQ(achievement->getAwardTypeLabel()->getString(), "Coins");
+    EXPECT_EQ(PlayerProfile::loadCoins() - dialog->getBonusCoins(), 25);
+    ASSERT_TRUE(press(achievement, "onBtnComfirm"));
+    EXPECT_TRUE(waitForState(SplashMenuState::sName));
+    EXPECT_TRUE(AchievementManager::getInstance()->hasNewAchievement());  // the second waits
+}
+
+TEST_F(ResultsFlowTest, AnExperiencePrizeThatRaisesTheLevelLeadsBackToTheLevelUpDialog) {
+    startAt(1, 0);
+    rowOf(AchievementType_PlayRounds, 1) = {1, 1, 500, "img_achv_rounds_1", "First round", "EXP"};
+    rowOf(AchievementType_ScoreInARound, 1) = {100, 2, 10, "img_achv_score_1", "Score 100", "Coins"};
+    round.score = 150;
+    MyScoreDialog* dialog = bookRound();
+    ASSERT_FALSE(dialog->getIsLevelUp());
+    ASSERT_TRUE(press(dialog, "BtnComforn"));
+    ASSERT_TRUE(waitForState(AchievementState::sName));
+    AchievementDialog* achievement = achievementDialog();
+    EXPECT_EQ(achievement->getDescriptionLabel()->getString(), "First round");  // lowest kind first
+    EXPECT_TRUE(achievement->getPendingLevelUp());
+    EXPECT_EQ(LevelManager::getInstance()->getLevel(), 2);
+    ASSERT_TRUE(press(achievement, "onBtnComfirm"));
+    EXPECT_FALSE(achievement->getPendingLevelUp());
+    ASSERT_TRUE(waitForState(LevelUpState::sName));
+    ASSERT_TRUE(press(levelUpDialog(), "BtnComfirm"));
+    ASSERT_TRUE(waitForState(AchievementState::sName));  // the second waiting level
+    EXPECT_EQ(achievement->getDescriptionLabel()->getString(), "Score 100");
+    ASSERT_TRUE(press(achievement, "onBtnComfirm"));
+    EXPECT_TRUE(waitForState(SplashMenuState::sName));
+    EXPECT_FALSE(AchievementManager::getInstance()->hasNewAchievement());
+}
+
+TEST_F(ResultsFlowTest, ConfirmingDuringTheCountUpMovesOnWhenTheDialogIsDown) {
+    round.score = 6000;
+    MyScoreDialog* dialog = bookRound();
+    frames(18);  // 0.3 s into the count-up
+    ASSERT_TRUE(dialog->isCountingUp());
+    ASSERT_TRUE(press(dialog, "BtnComforn"));
+    frames(10);
+    EXPECT_EQ(state(), MyScoreMenuState::sName);
+    EXPECT_TRUE(waitForState(SplashMenuState::sName, 30));
+    frames(60);  // the count-up runs to its end on its own
+    EXPECT_EQ(dialog->getScoreLabel()->getString(), "6000");
+    EXPECT_FALSE(dialog->isCountingUp());
+}
+
+// The opening's end books the round; a confirm that cut the opening short would have lost it.
+TEST_F(ResultsFlowTest, AConfirmWhileTheDialogComesInBooksTheRoundFirst) {
+    startAt(1, 299);
+    round.score = 2000;
+    writeAchievementTable();
+    menu = openMenu(FrontendManager::ENTRY_MY_SCORE);
+    MyScoreDialog* dialog = scoreDialog();
+    frames(5);
+    ASSERT_FALSE(dialog->isBooked());
+    ASSERT_TRUE(press(dialog, "BtnComforn"));
+    EXPECT_TRUE(dialog->isBooked());
+    EXPECT_EQ(PlayerProfile::loadHighestScore(), 2000);
+    EXPECT_EQ(dialog->getFollowOnCode(), MyScoreDialog::kToLevelUp);
+    EXPECT_TRUE(waitForState(LevelUpState::sName));
+}
+
+}  // namespace
