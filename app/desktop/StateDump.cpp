@@ -55,8 +55,8 @@ json labels() {
         } else {
             return;
         }
-        // A button's own title label is reported with the button.
-        if (dynamic_cast<engine::ControlButton*>(node->getParent())) return;
+        // A button's own title label is reported with the button; a dialog waiting off stage is not seen.
+        if (dynamic_cast<engine::ControlButton*>(node->getParent()) || !isOnScreen(node)) return;
         json entry{{"member", node->getName().empty() ? json(nullptr) : json(node->getName())},
                    {"text", text}};
         entry.update(position(node));

@@ -66,9 +66,9 @@ engine::Animation* LayerDiamond::animationNamed(const std::string& name) const {
     return AnimResManager::getInstance()->getAnimationByName(name);
 }
 
-diamondResInfo LayerDiamond::rowOf(int colour) const {
-    GameResource* table = GameResource::getInstance();
-    return table ? table->getDiamondResByColor(colour) : diamondResInfo();
+const diamondResInfo& LayerDiamond::rowOf(int colour) const {
+    static const diamondResInfo kNoRow;
+    return colour >= 0 && colour < kColors ? m_rows[colour] : kNoRow;
 }
 
 // --- building ---------------------------------------------------------------------------------------
@@ -86,6 +86,13 @@ bool LayerDiamond::init() {
                     table ? table->getRowCount() : 0, GameResource::kMinRows);
         return false;
     }
+    // The rows are looked up several times a frame: copy them once. The search lists never grow past
+    // the board, so they are sized now and no frame allocates for them.
+    for (int colour = 0; colour < kColors; ++colour) m_rows[colour] = table->getDiamondResByColor(colour);
+    for (auto& list : m_results) list.reserve(kRows);
+    m_firstGroup.reserve(kColumns * kRows);
+    m_neighbours.reserve(4 * kColumns * kRows);
+    m_repairCells.reserve(3);
     if (!m_updateScheduled) {
         scheduleUpdate();
         m_updateScheduled = true;
@@ -136,7 +143,7 @@ void LayerDiamond::initDiamond(int column, int row, bool favour) {
     Diamond& cell = m_grid[column][row];
     if (cell.sprite) clearDiamond(column, row);
     cell.color = drawColor(favour);
-    diamondResInfo info = rowOf(cell.color);
+    const diamondResInfo& info = rowOf(cell.color);
     cell.normalAnimation = animationNamed(info.normalcy);
     cell.expressionAnimation = animationNamed(info.blink);
 
@@ -197,7 +204,7 @@ void LayerDiamond::landPiece(engine::Node* sprite) {
     } else if (cell.propType == Diamond::PROP_NONE) {
         cell.loopAnimation(cell.normalAnimation.get());
     } else {
-        const diamondResInfo info = rowOf(cell.color);
+        const diamondResInfo& info = rowOf(cell.color);
         const std::vector<std::string>& prompt = info.propPromptList(cell.propType);
         if (prompt.size() == 1) cell.loopAnimation(animationNamed(prompt.front()));
     }

@@ -121,7 +121,8 @@ private:
     LayerDiamond() = default;
 
     engine::Animation* animationNamed(const std::string& name) const;
-    diamondResInfo rowOf(int colour) const;
+    // The table's row for a colour; an empty row outside 0..4.
+    const diamondResInfo& rowOf(int colour) const;
     int drawColor(bool favour);
     // Empties the cell and puts a piece of `colour` in place, without a fall.
     void replaceInPlace(int column, int row, int colour);
@@ -152,6 +153,8 @@ private:
     bool m_collectNeighbours = false;
     std::vector<Diamond*> m_neighbours;
     std::vector<Diamond*> m_firstGroup;
+    std::vector<Diamond*> m_repairCells;
+    diamondResInfo m_rows[kColors];
     std::vector<engine::RefPtr<engine::Sprite>> m_hintSprites;
     float m_idleTimer = 0;
     bool m_hintShown = false;

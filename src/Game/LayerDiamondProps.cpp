@@ -67,7 +67,7 @@ void LayerDiamond::propAppearInDiamond(int type) {
         Diamond& piece = m_grid[column][row];
         if (piece.sprite.get() != target || piece.propType == Diamond::PROP_NONE) return;
         target->setPosition(piece.restPosition);
-        const diamondResInfo info = rowOf(piece.color);
+        const diamondResInfo& info = rowOf(piece.color);
         const std::vector<std::string>& prompt = info.propPromptList(piece.propType);
         if (prompt.size() == 1) piece.loopAnimation(animationNamed(prompt.front()));
     }));
@@ -82,7 +82,7 @@ void LayerDiamond::displayePropEffect(int type, engine::Point cell) {
     const Diamond& piece = m_grid[column][row];
     if (piece.isBomb()) return;
     std::vector<engine::Animation*> animations;
-    const diamondResInfo info = rowOf(piece.color);
+    const diamondResInfo& info = rowOf(piece.color);
     for (const std::string& name : info.propEffectList(type))
         if (engine::Animation* animation = animationNamed(name)) animations.push_back(animation);
     engine::Point point = piece.restPosition + engine::Point(0, kCellSize);

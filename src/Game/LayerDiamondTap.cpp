@@ -140,7 +140,7 @@ void LayerDiamond::clearFoundCells(bool bombHit) {
     for (const auto& list : m_results) {
         for (const Diamond* cell : list) {
             if (!cell->isPiece()) continue;
-            diamondResInfo info = rowOf(cell->color);
+            const diamondResInfo& info = rowOf(cell->color);
             engine::Sprite* effect = addEffectSprite(cell->restPosition, 2);
             engine::Animation* animation = animationNamed(comboLook ? info.bombbar : info.eliminate);
             std::vector<engine::FiniteTimeAction*> steps;
@@ -305,7 +305,8 @@ bool LayerDiamond::sameDiamondCountUpToThree() {
 }
 
 void LayerDiamond::createThreeSameDiamond() {
-    std::vector<Diamond*> cells;
+    std::vector<Diamond*>& cells = m_repairCells;
+    cells.clear();
     if (!findOutAnyThreeNeighborDiamond(cells)) return;
     const int colour = cells[0]->color;
     replaceInPlace(cells[1]->column, cells[1]->row, colour);
@@ -315,7 +316,7 @@ void LayerDiamond::createThreeSameDiamond() {
 void LayerDiamond::replaceInPlace(int column, int row, int colour) {
     Diamond& cell = m_grid[column][row];
     clearDiamond(column, row);
-    diamondResInfo info = rowOf(colour);
+    const diamondResInfo& info = rowOf(colour);
     cell.color = colour;
     cell.normalAnimation = animationNamed(info.normalcy);
     cell.expressionAnimation = animationNamed(info.blink);
@@ -371,7 +372,7 @@ void LayerDiamond::playPromptAnim(bool show) {
 void LayerDiamond::createCombStateAniAndPlay(bool show) {
     RoundDisplay* display = RoundDisplay::current();
     if (!display) return;
-    const diamondResInfo info = rowOf(0);
+    const diamondResInfo& info = rowOf(0);
     const std::vector<std::string>& fire = info.lists[diamondResInfo::LIST_COMBO_STATE];
     engine::Animation* side = fire.size() > 0 ? animationNamed(fire[0]) : nullptr;
     engine::Animation* lower = fire.size() > 1 ? animationNamed(fire[1]) : nullptr;

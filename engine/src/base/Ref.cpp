@@ -34,9 +34,10 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::clear() {
-    std::vector<Ref*> draining;
-    draining.swap(m_objects);
-    for (Ref* object : draining) object->release();
+    // Two buffers trade places each frame, so that a steady frame allocates nothing here.
+    m_draining.swap(m_objects);
+    for (Ref* object : m_draining) object->release();
+    m_draining.clear();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -19,6 +19,7 @@ public:
 
 private:
     std::vector<Ref*> m_objects;
+    std::vector<Ref*> m_draining;  // objects being released by clear()
 };
 
 }  // namespace engine
