@@ -54,11 +54,11 @@ engine::Layer* LayerManager::createLayer(LayerId id, engine::Scene* scene, int z
 
 void LayerManager::removeLayer(LayerId id) {
     if (id < 0 || id >= LAYER_COUNT || !m_layers[id]) return;
-    engine::Layer* layer = m_layers[id];
+    engine::RefPtr<engine::Layer> layer = std::move(m_layers[id]);
     m_layers[id] = nullptr;
     layer->removeFromParentAndCleanup(true);
 }
 
 engine::Layer* LayerManager::getLayer(LayerId id) const {
-    return id < 0 || id >= LAYER_COUNT ? nullptr : m_layers[id];
+    return id < 0 || id >= LAYER_COUNT ? nullptr : m_layers[id].get();
 }

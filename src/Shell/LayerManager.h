@@ -1,10 +1,13 @@
 #pragma once
 // The layer registry: one slot per registered layer, filled when the layer is built and emptied when
-// its scene goes. Slots are plain references; the scene owns its layers.
+// its scene goes. The scene owns its layers; a slot holds a reference too, so that a slot never points
+// at a freed layer even if a scene goes without emptying it (the registry's answer is then stale, not
+// dangling).
 #include "Shell/GameTypes.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
-class Layer;
 class Node;
 class Scene;
 }  // namespace engine
@@ -25,5 +28,5 @@ public:
 private:
     LayerManager() = default;
 
-    engine::Layer* m_layers[LAYER_COUNT] = {};
+    engine::RefPtr<engine::Layer> m_layers[LAYER_COUNT];
 };

@@ -1,5 +1,7 @@
 // The settings dialog: switches that show what is stored, muting and unmuting with the button sound,
 // the notification setting, the closings and the way to the tutorial after the closing timeline.
+#include <string>
+
 #include "DialogsFixture.h"
 #include "Frontend/Dialogs/SettingsDialog.h"
 #include "Shell/LoadingScene.h"
@@ -95,13 +97,18 @@ TEST_F(SettingsDialogTest, HelpSwitchesSceneOnlyWhenTheClosingTimelineHasEnded) 
     EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
     EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), m_menu);
     // Stop on the frame of the switch: on the next one the loading scene moves on to the tutorial.
+    // The menu scene goes with the switch: read its state on each frame before it.
     int waited = 10;
-    for (; waited < 40 && SceneManager::getInstance()->getCurrentScene() == m_menu; ++waited) frames(1);
+    std::string lastState;
+    for (; waited < 40 && SceneManager::getInstance()->getCurrentScene() == m_menu; ++waited) {
+        lastState = m_menu->getFSM()->GetCurrentState();
+        frames(1);
+    }
     EXPECT_GE(waited, 20);  // "settingLayerDown" lasts 0.35 s
     engine::Scene* loading = SceneManager::getInstance()->getCurrentScene();
     ASSERT_NE(dynamic_cast<LoadingScene*>(loading), nullptr);
     EXPECT_EQ(LoadingScene::getLoadingContent(), LOADING_HELP);
-    EXPECT_EQ(m_menu->getFSM()->GetCurrentState(), "SettingsState");  // no menu state follows
+    EXPECT_EQ(lastState, "SettingsState");  // no menu state followed
 }
 
 TEST_F(SettingsDialogTest, EachClosingLeadsToItsStateAfterTheTimeline) {
