@@ -55,6 +55,23 @@ void applyStart(const std::string& start) {
                                                       : LOADING_MENU);
 }
 
+// Launches the game and opens the scene --start asks for. False (said on standard error) when the game
+// could not launch.
+bool launch(AppDelegate& app, const Options& options) {
+    if (!app.run()) {
+        std::fprintf(stderr, "glintfall: the game could not launch (see the log above)\n");
+        return false;
+    }
+    applyStart(options.start);
+    return true;
+}
+
+// Every change was stored when it happened; the flush only makes sure of the last one.
+void shutDown() {
+    engine::UserDefault::getInstance()->flush();
+    engine::Director::getInstance()->end();
+}
+
 int runHeadless(const Options& options) {
     auto renderer = engine::SdlRenderer::createOffscreen(640, 960);
     if (!renderer) {
@@ -62,17 +79,12 @@ int runHeadless(const Options& options) {
         return 1;
     }
     AppDelegate app;
-    if (!app.run()) {
-        std::fprintf(stderr, "glintfall: the game could not launch (see the log above)\n");
-        return 1;
-    }
-    applyStart(options.start);
+    if (!launch(app, options)) return 1;
     std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment(renderer.get());
     ScriptDriver driver(app, stats ? static_cast<engine::Renderer*>(stats.get()) : renderer.get(), std::cout,
                         std::cerr);
     int code = driver.runFile(options.script);
-    engine::UserDefault::getInstance()->flush();
-    engine::Director::getInstance()->end();
+    shutDown();
     return code;
 }
 
@@ -83,11 +95,7 @@ int runWindowed(const Options& options) {
         return 1;
     }
     AppDelegate app;
-    if (!app.run()) {
-        std::fprintf(stderr, "glintfall: the game could not launch (see the log above)\n");
-        return 1;
-    }
-    applyStart(options.start);
+    if (!launch(app, options)) return 1;
     std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment(window.getRenderer());
     if (stats) engine::Director::getInstance()->setRenderer(stats.get());
     // Show the loading screen at once: its first frame builds the menu, which takes a while.
@@ -95,8 +103,7 @@ int runWindowed(const Options& options) {
     window.run(app,
                stats ? std::function<void()>([&stats] { stats->afterFrame(); }) : std::function<void()>());
     stats.reset();  // gives the director the window's renderer back before the window goes
-    engine::UserDefault::getInstance()->flush();
-    engine::Director::getInstance()->end();
+    shutDown();
     window.close();
     return 0;
 }
@@ -124,6 +131,7 @@ int main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         // A headless run is deterministic: its clock moves by exactly one frame interval a frame.
         engine::Clock::setSimulated(options.clock ? *options.clock * 1000 : engine::Clock::nowMilliseconds());
+        host.setStoreDelayOnGameClock(true);
         return runHeadless(options);
     }
     if (options.clock)
