@@ -32,6 +32,16 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
         m_error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing; a player would wait for a window
+    // that never comes. Only an explicit SDL_VIDEODRIVER (tests) may choose them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0 ||
+                                SDL_strcmp(driver, "evdev") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not usable)";
+        return false;
+    }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
