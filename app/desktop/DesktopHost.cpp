@@ -7,6 +7,7 @@
 
 #include "Platform/HostCallbacks.h"
 #include "Progress/PlayerProfile.h"
+#include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
@@ -85,6 +86,10 @@ bool DesktopHost::callStaticVoidMethod(const char* name, const char* signature,
 void DesktopHost::buyItem(const std::string& productKey) {
     ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\": no money is taken; reported as bought in %lld ms",
                 productKey.c_str(), static_cast<long long>(m_storeDelay.count()));
+    if (m_storeDelayOnGameClock) {
+        reportOnGameClock(productKey, engine::Clock::nowMilliseconds() + m_storeDelay.count());
+        return;
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stopped) return;
     m_purchases.emplace_back([this, productKey, delay = m_storeDelay] {
@@ -93,6 +98,21 @@ void DesktopHost::buyItem(const std::string& productKey) {
         wait.unlock();
         ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\" completed", productKey.c_str());
         HostCallbacks::gotItem(productKey);
+    });
+}
+
+void DesktopHost::reportOnGameClock(const std::string& productKey, std::int64_t dueMs) {
+    std::weak_ptr<int> alive = m_alive;
+    engine::Director::getInstance()->runOnMainThread([this, alive, productKey, dueMs] {
+        if (alive.expired()) return;
+        if (engine::Clock::nowMilliseconds() < dueMs) {
+            reportOnGameClock(productKey, dueMs);
+            return;
+        }
+        ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\" completed", productKey.c_str());
+        // The report still comes from another thread, as a phone's store makes it; waiting for it
+        // here fixes the frame whose hand-over credits it.
+        std::thread([productKey] { HostCallbacks::gotItem(productKey); }).join();
     });
 }
 

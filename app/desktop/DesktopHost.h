@@ -15,6 +15,7 @@
 // reported from a thread of its own, as a phone's store does.
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,11 +35,17 @@ public:
 
     // How long the sandbox store takes to report a purchase.
     void setStoreDelay(std::chrono::milliseconds delay) { m_storeDelay = delay; }
+    // Headless runs step frames far faster than real time, and must give the same result every run:
+    // with this set, the store's delay passes on the game's clock, and the report is made (still from
+    // a thread of its own) in the first frame that finds the delay over.
+    void setStoreDelayOnGameClock(bool onGameClock) { m_storeDelayOnGameClock = onGameClock; }
     // The address of the first interface, by name, that is not a loopback one; "" when none.
     static std::string findNetworkAddress(const std::string& interfacesDir = "/sys/class/net");
 
 private:
     void buyItem(const std::string& productKey);
+    // Checks once a frame, on the game thread, until the game's clock reaches `dueMs`, then reports.
+    void reportOnGameClock(const std::string& productKey, std::int64_t dueMs);
     void getMacAddress();
     void postMyScore(int score);
     void getRankList();
@@ -51,6 +58,7 @@ private:
 
     std::string m_rankServer;
     std::chrono::milliseconds m_storeDelay{1500};
+    bool m_storeDelayOnGameClock = false;
     // Replies that arrive after the host is gone find this expired.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 

@@ -139,11 +139,14 @@ void HttpClient::perform(Job& job) {
     } else {
         response->setErrorBuffer("no transfer handle");
     }
+    // The tag, not the URL: a query may carry the player's identifier.
+    const std::string tag = job.tag.empty() ? std::string("(untagged)") : job.tag;
     if (!response->isSucceed()) {
-        // The tag, not the URL: a query may carry the player's identifier.
-        const std::string& tag = job.tag;
-        ENGINE_LOGW(kTag, "request %s failed: %s", tag.empty() ? "(untagged)" : tag.c_str(),
-                    response->getErrorBuffer().c_str());
+        if (m_failingTags.insert(tag).second)
+            ENGINE_LOGW(kTag, "request %s failed: %s (not reported again until one succeeds)", tag.c_str(),
+                        response->getErrorBuffer().c_str());
+    } else if (m_failingTags.erase(tag) != 0) {
+        ENGINE_LOGI(kTag, "request %s works again", tag.c_str());
     }
 
     HttpRequest* request = job.request;

@@ -26,15 +26,20 @@ Texture2D* TextureCache::addImage(const std::string& relativeName) {
     std::string key = keyFor(relativeName);
     auto cached = m_textures.find(key);
     if (cached != m_textures.end()) return cached->second.get();
+    if (m_failed.count(key) != 0) return nullptr;
 
     std::string bytes;
     if (!FileUtils::getInstance()->getFileData(relativeName, bytes)) {
         ENGINE_LOGE(kTag, "missing picture \"%s\"", relativeName.c_str());
+        m_failed.insert(key);
         return nullptr;
     }
     // Texture2D logs a picture that does not decode.
     Texture2D* texture = Texture2D::createWithImageData(bytes, relativeName);
-    if (!texture) return nullptr;
+    if (!texture) {
+        m_failed.insert(key);
+        return nullptr;
+    }
     m_textures.emplace(key, texture);
     return texture;
 }
@@ -72,6 +77,7 @@ void TextureCache::removeAllTextures() {
     // Emptied through a swap, so a texture's destruction never sees a half-cleared map.
     std::unordered_map<std::string, RefPtr<Texture2D>> dropped;
     dropped.swap(m_textures);
+    m_failed.clear();
 }
 
 }  // namespace engine

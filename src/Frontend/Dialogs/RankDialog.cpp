@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "Frontend/Dialogs/GetLifeDialog.h"
 #include "Frontend/MenuLayer.h"
 #include "Frontend/MenuStates.h"
 #include "Platform/Communication.h"
@@ -215,7 +216,13 @@ bool RankDialog::refreshDialogAfterFirstLogin(const CEventObject*) {
     if (!PlayerProfile::loadFirstTimeLoginVelmoraBox()) return true;  // paid before
     LifeManager::getInstance()->addLife(kFirstLoginRewardLives);
     PlayerProfile::saveFirstTimeLoginVelmoraBox();
-    if (auto* menu = dynamic_cast<MenuLayer*>(getParent())) menu->refreshLives();
+    if (auto* menu = dynamic_cast<MenuLayer*>(getParent())) {
+        menu->refreshLives();
+        // The confirmation shows whatever amount it was last given (the layout's, or an earlier
+        // purchase's): give it this gift's before it opens.
+        if (GetLifeDialog* confirmation = menu->getGetLifeDialog())
+            confirmation->setLifeNum(kFirstLoginRewardLives);
+    }
     checkLoginState();
     requestState(GetLifeState::sName);
     return true;

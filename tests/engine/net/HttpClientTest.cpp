@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -153,6 +156,49 @@ TEST_F(HttpClientTest, FailedRepliesCarryNoSuccessAndAreStillHandled) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     }
     EXPECT_FALSE(redirectFollowed);
+}
+
+TEST_F(HttpClientTest, AFailingRequestIsReportedOnceUntilOneOfItsKindSucceeds) {
+    std::atomic<bool> down{true};
+    LoopbackServer server([&](httplib::Server& routes) {
+        routes.Get("/score", [&](const httplib::Request&, httplib::Response& response) {
+            response.status = down ? 503 : 200;
+        });
+    });
+    std::vector<std::string> warnings;
+    std::mutex mutex;
+    engine::LogSink previous =
+        engine::setLogSink([&](engine::LogLevel level, const std::string& tag, const std::string& message) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (tag == "HttpClient")
+                warnings.push_back(std::string(engine::logLevelName(level)) + " " + message);
+        });
+    auto post = [&](const char* tag) {
+        Reply reply;
+        auto* request = new engine::HttpRequest();
+        request->setUrl(server.base() + "score");
+        request->setTag(tag);
+        request->setResponseCallback(
+            nullptr, [&reply](engine::HttpClient*, engine::HttpResponse*) { reply.received = true; });
+        engine::HttpClient::getInstance()->send(request);
+        request->release();
+        EXPECT_TRUE(pumpFramesUntil([&] { return reply.received; }));
+    };
+    // Retries every few seconds while the server is down: one warning, and one for another kind.
+    for (int i = 0; i < 3; ++i) post("score post");
+    post("rank list");
+    down = false;
+    post("score post");
+    post("score post");
+    down = true;
+    post("score post");
+    engine::setLogSink(previous);
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(warnings.size(), 4u);
+    EXPECT_EQ(warnings[0].rfind("W request score post failed: HTTP status 503", 0), 0u) << warnings[0];
+    EXPECT_EQ(warnings[1].rfind("W request rank list failed:", 0), 0u) << warnings[1];
+    EXPECT_EQ(warnings[2], "I request score post works again");
+    EXPECT_EQ(warnings[3].rfind("W request score post failed:", 0), 0u) << warnings[3];
 }
 
 TEST(Md5Test, DigestsAreThirtyTwoLowerCaseHexDigits) {

@@ -230,6 +230,26 @@ TEST_F(TextureCacheTest, AMissingOrBrokenPictureGivesNullAndOneError) {
     }
 }
 
+TEST_F(TextureCacheTest, APictureThatFailedIsReportedOnceUntilTheCacheIsEmptied) {
+    writeFile("img/broken.png", "\x89PNG but not really");
+    TextureCache* textures = TextureCache::getInstance();
+    for (const char* name : {"img/absent.png", "img/broken.png"}) {
+        EXPECT_EQ(textures->addImage(name), nullptr) << name;
+        LogRecorder log;
+        // Every scene that shows the picture asks for it again.
+        EXPECT_EQ(textures->addImage(name), nullptr) << name;
+        EXPECT_EQ(textures->addImage(std::string("img/./") + (name + 4)), nullptr) << name;
+        EXPECT_EQ(log.count(LogLevel::Error), 0u) << name;
+    }
+    textures->removeAllTextures();
+    std::filesystem::create_directories(pathOf("img"));
+    writeAtlasPng(pathOf("img/broken.png"));
+    EXPECT_NE(textures->addImage("img/broken.png"), nullptr) << "tried again once the cache was emptied";
+    LogRecorder log;
+    EXPECT_EQ(textures->addImage("img/absent.png"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u) << "reported again once the cache was emptied";
+}
+
 TEST_F(TextureCacheTest, APictureIsDecodedOnceAndDroppedWhenUnused) {
     std::filesystem::create_directories(pathOf("img"));
     writeAtlasPng(pathOf("img/atlas.png"));

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <thread>
 
 #include "DesktopHost.h"
 #include "PlatformFixture.h"
@@ -84,6 +85,28 @@ TEST_F(DesktopHostTest, TheSandboxStoreReportsThePurchaseLaterFromItsOwnThread) 
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     EXPECT_FALSE(bridge->shouldRefreshCoin());
+}
+
+TEST_F(DesktopHostTest, OnTheGameClockAPurchaseIsReportedInTheFirstFrameAfterTheDelay) {
+    engine::Director* director = engine::Director::getInstance();
+    DesktopHost desktop("");
+    desktop.setStoreDelay(150ms);
+    desktop.setStoreDelayOnGameClock(true);
+    EXPECT_TRUE(call(desktop, HostMethods::buyItem, HostArgument::ofText("item_03")));
+    // Real time passing does not count, nor do frames that leave the game's clock where it was.
+    std::this_thread::sleep_for(250ms);
+    for (int i = 0; i < 10; ++i) director->stepFrame(1.0f / 60);
+    EXPECT_FALSE(bridge->shouldRefreshCoin());
+    engine::Clock::advance(0.149);
+    director->stepFrame(1.0f / 60);
+    EXPECT_FALSE(bridge->shouldRefreshCoin());
+    engine::Clock::advance(0.001);
+    director->stepFrame(1.0f / 60);
+    EXPECT_TRUE(bridge->shouldRefreshCoin());
+    BridgeEvents events(bridge);
+    bridge->update();
+    EXPECT_EQ(events.coins, (std::vector<int>{180}));
+    Communication::setHost(nullptr);
 }
 
 TEST_F(DesktopHostTest, WithoutARankServerAPostIsConfirmedAndNoRankListIsWritten) {

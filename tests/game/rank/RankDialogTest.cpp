@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "Frontend/Dialogs/GetLifeDialog.h"
 #include "Frontend/Dialogs/RankDialog.h"
 #include "Platform/Communication.h"
 #include "Platform/HostUpcalls.h"
@@ -249,6 +250,7 @@ TEST_F(RankDialogTest, TheFirstPortalLoginPaysTenLivesOnce) {
     EXPECT_EQ(PlayerProfile::loadLives(), lives + RankDialog::kFirstLoginRewardLives);
     EXPECT_FALSE(PlayerProfile::loadFirstTimeLoginVelmoraBox());
     EXPECT_EQ(state(), "GetLifeState");
+    EXPECT_EQ(menuLayer()->getGetLifeDialog()->getLifeNumLabel()->getString(), "10");  // not the layout's 5
     EXPECT_EQ(menuLayer()->getLifeLabel()->getString(), "+" + std::to_string(lives + 10 - 5));
     // Row 1 has become the notice.
     engine::LabelTTF* notice = dialog->getUserBar(0)->getNameLabel();

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -58,6 +59,9 @@ private:
     std::deque<std::unique_ptr<Job>> m_queue;
     std::size_t m_inTransfer = 0;
     Settings m_settings;
+    // Tags whose last request failed: a server that is down is reported when it starts failing and
+    // when it works again, not at every retry. The worker's alone.
+    std::set<std::string> m_failingTags;
     std::thread m_worker;
 };
 

@@ -4,6 +4,7 @@
 // Main thread only; the cache lives until the process ends.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
@@ -15,7 +16,9 @@ public:
     static TextureCache* getInstance();
 
     // The texture of a picture file found through FileUtils, decoded on first use. Null when the file
-    // is missing or does not decode (logged once per call). Needs no window.
+    // is missing or does not decode: logged the first time, and not tried again until
+    // removeAllTextures (assets do not change under a running game, and a picture that every scene
+    // asks for would otherwise be reported with each). Needs no window.
     Texture2D* addImage(const std::string& relativeName);
     // The cached texture of that name, or null; never loads.
     Texture2D* textureForKey(const std::string& relativeName) const;
@@ -24,6 +27,7 @@ public:
     void removeTextureForKey(const std::string& relativeName);
     // Drops every texture nothing else holds.
     void removeUnusedTextures();
+    // Also forgets the pictures that failed, so that they are tried (and reported) again.
     void removeAllTextures();
     size_t getTextureCount() const { return m_textures.size(); }
 
@@ -31,6 +35,7 @@ private:
     TextureCache() = default;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+    std::unordered_set<std::string> m_failed;
 };
 
 }  // namespace engine
