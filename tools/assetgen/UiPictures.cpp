@@ -379,15 +379,15 @@ bool writeUiPictures(OutputTree& out, std::vector<std::pair<std::string, Surface
 
     // ---- backdrops ----
     ok = ok && pics.add("img/mainmenu/img_bg_main_menu.jpg", 640, 960, [](cairo_t* cr, double w, double h) {
+        // No gems here: the menu's bars and dialogs cover the edges, and half-hidden gems look broken.
         drawBackdrop(cr, w, h, rgb255(40, 20, 100), rgb255(110, 40, 140), 3);
-        GemPose pose;
-        for (int i = 0; i < 5; ++i) drawGem(cr, i, 80 + i * 120, h - 70 - (i % 2) * 30, 36, pose);
     });
     ok = ok && pics.add("img/loading/img_bg_loading.jpg", 640, 960, [](cairo_t* cr, double w, double h) {
         drawBackdrop(cr, w, h, rgb255(20, 14, 60), rgb255(80, 30, 120), 9);
         drawRays(cr, w / 2, h * 0.42, 420, 20, {1, 0.9, 0.6}, 0.12);
         GemPose pose;
-        const double pos[5][2] = {{-150, -150}, {150, -150}, {-190, 40}, {190, 40}, {0, 120}};
+        // Around the title, never behind it.
+        const double pos[5][2] = {{-170, -170}, {170, -170}, {-200, 150}, {200, 150}, {0, 215}};
         for (int i = 0; i < 5; ++i) drawGem(cr, i, w / 2 + pos[i][0], h * 0.42 + pos[i][1], 44, pose);
         title(cr, "Glintfall", w / 2, h * 0.42 - 20, 100);
         plainText(cr, "Loading...", w / 2, h * 0.78, 34, kWhite, 0.9);
