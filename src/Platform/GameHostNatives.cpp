@@ -9,6 +9,7 @@
 #include "Platform/HostCallbacks.h"
 #include "Platform/HostClass.h"
 #include "Platform/JniHostUpcalls.h"
+#include "Platform/RendererStart.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 
@@ -41,6 +42,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     }
     Communication::setHost(&g_upcalls);
     return engine::JniHelper::kVersion;
+}
+
+// The host's renderer: its drawing surface is ready (first, or again after the context was lost).
+JNIEXPORT void JNICALL GLINTFALL_NATIVE(GLINTFALL_RENDERER_CLASS_MANGLED,
+                                        nativeInit)(JNIEnv*, jclass, jint width, jint height) {
+    RendererStart::onSurfaceReady(width, height);
 }
 
 JNIEXPORT void JNICALL HOST_NATIVE(JNIInit)(JNIEnv*, jclass) {

@@ -8,3 +8,9 @@
 #endif
 
 constexpr const char* kHostClassName = GLINTFALL_HOST_CLASS;
+
+// The host's renderer class, whose native tells the library that the drawing surface is ready. A
+// setting like the host class (GLINTFALL_RENDERER_CLASS_MANGLED).
+#ifndef GLINTFALL_RENDERER_CLASS_MANGLED
+#define GLINTFALL_RENDERER_CLASS_MANGLED org_glintfall_GameRenderer
+#endif

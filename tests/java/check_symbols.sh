@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game library as a Java VM meets it: the load hook and the seven natives exported under the host
-# class's JNI names, and no link to libjvm (the VM loads us, not the other way round).
+# The game library as a Java VM meets it: the load hook, the seven natives exported under the host
+# class's JNI names and the renderer's surface native, and no link to libjvm (the VM loads us, not the
+# other way round).
 set -uo pipefail
 library=$1
 class=${2:-org_glintfall_GameHost}
@@ -8,11 +9,11 @@ failures=0
 exported=$(nm -D --defined-only "$library" | awk '{print $3}')
 for symbol in JNI_OnLoad Java_${class}_JNIInit Java_${class}_gotItem Java_${class}_finishFirstLogin \
               Java_${class}_updateRankInfo Java_${class}_finishPostHighestScore Java_${class}_savegetMacAddress \
-              Java_${class}_addMoney; do
+              Java_${class}_addMoney Java_org_glintfall_GameRenderer_nativeInit; do
   grep -qx "$symbol" <<<"$exported" || { echo "FAIL: $symbol is not exported"; failures=$((failures + 1)); }
 done
-count=$(grep -c "^Java_" <<<"$exported")
-[ "$count" -eq 7 ] || { echo "FAIL: $count Java_ symbols exported, expected 7"; failures=$((failures + 1)); }
+count=$(grep -c "^Java_${class}_" <<<"$exported")
+[ "$count" -eq 7 ] || { echo "FAIL: $count natives of the host class exported, expected 7"; failures=$((failures + 1)); }
 if readelf -d "$library" | grep NEEDED | grep -q libjvm; then
   echo "FAIL: the library links libjvm"; failures=$((failures + 1))
 fi
