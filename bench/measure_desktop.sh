@@ -42,10 +42,10 @@ export SDL_RENDER_DRIVER=software
 work=$(mktemp -d "${TMPDIR:-/tmp}/glintfall-measure.XXXXXX")
 if [[ -z ${MEASURE_KEEP:-} ]]; then trap 'rm -rf "$work"' EXIT; fi
 
-python3 - "$program" "$bare" "$work" <<'PYTHON'
-import os, signal, statistics, subprocess, sys, time
+python3 - "$program" "$bare" "$work" "$(dirname "$0")" <<'PYTHON'
+import json, os, signal, statistics, subprocess, sys, time
 
-program, bare, work = sys.argv[1:4]
+program, bare, work, bench = sys.argv[1:5]
 TICK = os.sysconf("SC_CLK_TCK")
 runs = 0
 
@@ -61,19 +61,23 @@ def fresh_dir():
 def read_stats(path):
     """The '# key value' lines as a dict (scenes as a list), and the frame rows."""
     keys, scenes, frames = {}, [], []
+    keys["scene_present"] = {}
     with open(path) as f:
-        for line in f:
+        for i, line in enumerate(f):
             w = line.split()
             if not w:
                 continue
             if w[0] == "#":
                 if w[1] == "scene":
                     scenes.append(" ".join(w[3:]))
+                elif w[1] == "scene_first_present_realtime_ns":
+                    keys["scene_present"][int(w[2])] = int(w[3])
                 else:
                     keys[w[1]] = " ".join(w[2:])
                 continue
             frames.append({"end": float(w[1]), "update": float(w[2]), "draw": float(w[3]),
-                           "cpu": float(w[4]), "drawn": w[5] == "1", "scene": int(w[6])})
+                           "cpu": float(w[4]), "drawn": w[5] == "1", "scene": int(w[6]),
+                           "step": int(w[7]) if len(w) > 7 else i})
     return keys, scenes, frames
 
 
@@ -175,6 +179,74 @@ def first_frame(headless, repeats=5):
     return statistics.median(times)
 
 
+def first_scene_present(keys, scenes, word):
+    for i, name in enumerate(scenes):
+        if word in name and keys["scene_present"].get(i):
+            return keys["scene_present"][i]
+    return 0
+
+
+def first_menu_frame(headless, repeats=5):
+    """Launch to the first present of the menu scene (past the loading screen)."""
+    script = os.path.join(work, "to-menu.txt")
+    with open(script, "w") as f:
+        f.write("frames 30\n")
+    times = []
+    for i in range(repeats):
+        stats = os.path.join(work, "menu-start%d%s.txt" % (i, "h" if headless else "w"))
+        args = ["--headless", "--script", script] if headless else []
+        extra = {} if headless else {"GLINTFALL_EXIT_AFTER_FRAMES": "30"}
+        start = time.time_ns()
+        wait_done(run_program(args, extra, stats), "start-up to the menu")
+        keys, scenes, _ = read_stats(stats)
+        shown = first_scene_present(keys, scenes, "FrontendManager")
+        if not shown:
+            sys.exit("measure: no menu frame within 30 frames (scenes: %s)" % ", ".join(scenes))
+        times.append((shown - start) / 1e6)
+    return statistics.median(times)
+
+
+def switch_frame(headless, repeats=5):
+    """Cost of the frame whose end first shows the round: the loading scene's atlases and the build."""
+    script = os.path.join(work, "to-game.txt")
+    with open(script, "w") as f:
+        f.write("frames 10\n")
+    times = []
+    for i in range(repeats):
+        stats = os.path.join(work, "switch%d%s.txt" % (i, "h" if headless else "w"))
+        args = ["--start", "game"] + (["--headless", "--script", script] if headless else [])
+        extra = {} if headless else {"GLINTFALL_EXIT_AFTER_FRAMES": "10"}
+        wait_done(run_program(args, extra, stats), "the switch to the round")
+        _, scenes, rows = read_stats(stats)
+        game = [i for i, n in enumerate(scenes) if "GameScene" in n]
+        first = [f for f in rows if game and f["scene"] == game[0]]
+        if not first:
+            sys.exit("measure: no round within 10 frames (scenes: %s)" % ", ".join(scenes))
+        times.append(first[0]["update"] + first[0]["draw"])
+    return statistics.median(times)
+
+
+def fire_ring(repeats=5, clock=1700000000):
+    """Headless round replaying a pinned tap list; frames while the dumps showed the ring on."""
+    script = os.path.join(work, "fire-ring.txt")
+    planned = subprocess.run([sys.executable, os.path.join(bench, "measure_fire_ring.py"), program,
+                              str(clock), script], check=True, capture_output=True, text=True)
+    span = json.loads(planned.stdout)
+    medians, p99s, counts = [], [], []
+    for i in range(repeats):
+        stats = os.path.join(work, "ring%d.txt" % i)
+        p = run_program(["--headless", "--start", "game", "--clock", str(clock), "--script", script], {},
+                        stats)
+        wait_done(p, "the fire-ring round")
+        _, _, rows = read_stats(stats)
+        ms = [f["update"] + f["draw"] for f in rows
+              if f["drawn"] and span["first_frame"] < f["step"] <= span["last_frame"]]
+        medians.append(statistics.median(ms))
+        p99s.append(percentile(ms, 0.99))
+        counts.append(len(ms))
+    return statistics.median(medians), statistics.median(p99s), min(counts)
+
+
 bare_ms, renderer = bare_frames(64)
 round_cpu, (round_keys, round_scenes, round_rows) = window_run(["--start", "game"], "round")
 round_ms = frame_times(round_rows, round_scenes, "GameScene", 60)
@@ -186,6 +258,11 @@ round_rss, round_anon = memory_after(["--start", "game"], "round")
 start_headless = first_frame(True)
 start_window = first_frame(False)
 start_bare = bare_first_frame()
+menu_headless = first_menu_frame(True)
+menu_window = first_menu_frame(False)
+switch_headless = switch_frame(True)
+switch_window = switch_frame(False)
+ring_median, ring_p99, ring_frames = fire_ring()
 
 if not round_ms:
     sys.exit("measure: no drawn frame in a GameScene (scenes seen: %s)" % ", ".join(round_scenes))
@@ -208,9 +285,24 @@ table = [
     ("first frame, headless (median of 5)", "%.1f ms" % start_headless, "<= 55 ms"),
     ("first frame, windowed (median of 5)", "%.1f ms" % start_window, "<= 55 ms"),
     ("first frame, bare SDL2 windowed (median of 5)", "%.1f ms" % start_bare, ""),
+    ("first menu frame, headless (median of 5)", "%.1f ms" % menu_headless, ""),
+    ("first menu frame, windowed (median of 5)", "%.1f ms" % menu_window, ""),
+    ("loading -> round switch frame, headless (median of 5)", "%.1f ms" % switch_headless, ""),
+    ("loading -> round switch frame, windowed (median of 5)", "%.1f ms" % switch_window, ""),
+    ("fire ring, headless, median frame (median of 5)", "%.2f ms" % ring_median, ""),
+    ("fire ring, headless, p99 frame (median of 5)", "%.2f ms" % ring_p99, "<= 15 ms"),
+    ("fire ring, headless, frames a run", "%d" % ring_frames, ""),
+    ("fire ring, windowed", "not measured", ""),
     ("menu after 300 frames, RSS / anon", "%.1f / %.1f MB" % (menu_rss, menu_anon), "RSS <= 40 MB"),
     ("round after 300 frames, RSS / anon", "%.1f / %.1f MB" % (round_rss, round_anon), ""),
 ]
+cpu = "?"
+with open("/proc/cpuinfo") as f:
+    for line in f:
+        if line.startswith("model name"):
+            cpu = line.split(":", 1)[1].strip()
+            break
+print("machine: %d CPUs (nproc), %s, %s" % (int(subprocess.run(["nproc"], capture_output=True, text=True).stdout), cpu, time.strftime("%Y-%m-%d %H:%M")))
 print("Glintfall desktop, %s renderer under Xvfb, 640 x 960, 60 Hz, %s" % (renderer, time.strftime("%Y-%m-%d")))
 width = max(len(r[0]) for r in table)
 vwidth = max(len(r[1]) for r in table)

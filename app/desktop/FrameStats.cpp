@@ -29,6 +29,12 @@ double threadCpuMs() {
     return clockMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
+std::int64_t realtimeNs() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 std::string className(const engine::Scene& scene) {
     const char* mangled = typeid(scene).name();
     int status = 0;
@@ -46,7 +52,13 @@ std::unique_ptr<FrameStats> FrameStats::fromEnvironment(engine::Renderer* inner)
     if (!inner || ((!path || !*path) && (!exitAfter || !*exitAfter))) return nullptr;
     long frames = exitAfter ? std::strtol(exitAfter, nullptr, 10) : 0;
     if (frames < 0) frames = 0;
-    return std::unique_ptr<FrameStats>(new FrameStats(inner, path ? path : "", frames));
+    std::unique_ptr<FrameStats> stats(new FrameStats(inner, path ? path : "", frames));
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRenderer()) {
+        stats->m_headless = true;
+        director->setRenderer(stats.get());
+    }
+    return stats;
 }
 
 FrameStats::FrameStats(engine::Renderer* inner, std::string path, long exitAfterFrames)
@@ -57,12 +69,16 @@ FrameStats::FrameStats(engine::Renderer* inner, std::string path, long exitAfter
 
 FrameStats::~FrameStats() {
     engine::Director* director = engine::Director::getInstance();
-    if (director->getRenderer() == this) director->setRenderer(m_inner);
+    if (director->getRenderer() == this) director->setRenderer(m_headless ? nullptr : m_inner);
     writeMemory();
     writeFile();
 }
 
 void FrameStats::afterFrame() {
+    if (!m_headless) closeFrame();
+}
+
+void FrameStats::closeFrame() {
     double wall = wallMs(), cpu = threadCpuMs();
     if (m_firstEndWallMs < 0) m_firstEndWallMs = wall;
     noteScene();
@@ -73,6 +89,7 @@ void FrameStats::afterFrame() {
     f.drawWallMs = m_drawnThisFrame ? m_drawWallThisFrameMs : 0;
     f.updateCpuMs = m_drawnThisFrame ? m_updateCpuThisFrameMs : f.frameCpuMs;
     f.scene = int(m_scenes.size()) - 1;
+    f.step = engine::Director::getInstance()->getTotalFrames();
     // Appending never allocates within the frames asked for, so the record does not move the figures.
     if (!m_path.empty()) m_frames.push_back(f);
     m_lastEndCpuMs = threadCpuMs();
@@ -89,6 +106,7 @@ void FrameStats::noteScene() {
     if (!scene || scene == m_lastScene) return;
     m_lastScene = scene;
     m_scenes.push_back(className(*scene));
+    m_scenePresentNs.push_back(0);
 }
 
 void FrameStats::writeMemory() {
@@ -117,7 +135,7 @@ void FrameStats::writeMemory() {
     m_memory.push_back(line);
 }
 
-// "# key value" lines, then "frame end_ms update_cpu_ms draw_wall_ms frame_cpu_ms drawn scene" lines.
+// "# key value" lines, then "frame end_ms update_cpu_ms draw_wall_ms frame_cpu_ms drawn scene step" lines.
 void FrameStats::writeFile() const {
     if (m_path.empty()) return;
     FILE* out = std::fopen(m_path.c_str(), "w");
@@ -129,10 +147,13 @@ void FrameStats::writeFile() const {
     for (const std::string& line : m_memory) std::fprintf(out, "%s\n", line.c_str());
     for (size_t i = 0; i < m_scenes.size(); ++i)
         std::fprintf(out, "# scene %zu %s\n", i, m_scenes[i].c_str());
+    for (size_t i = 0; i < m_scenePresentNs.size(); ++i)
+        std::fprintf(out, "# scene_first_present_realtime_ns %zu %lld\n", i,
+                     static_cast<long long>(m_scenePresentNs[i]));
     for (size_t i = 0; i < m_frames.size(); ++i) {
         const Frame& f = m_frames[i];
-        std::fprintf(out, "%zu %.3f %.4f %.4f %.4f %d %d\n", i, f.endMs, f.updateCpuMs, f.drawWallMs,
-                     f.frameCpuMs, f.drawn ? 1 : 0, f.scene);
+        std::fprintf(out, "%zu %.3f %.4f %.4f %.4f %d %d %lu\n", i, f.endMs, f.updateCpuMs, f.drawWallMs,
+                     f.frameCpuMs, f.drawn ? 1 : 0, f.scene, f.step);
     }
     std::fclose(out);
 }
@@ -176,16 +197,16 @@ void FrameStats::popClip() {
 
 void FrameStats::present() {
     m_inner->present();
-    if (m_firstPresentRealtimeNs == 0) {
-        timespec t{};
-        clock_gettime(CLOCK_REALTIME, &t);
-        m_firstPresentRealtimeNs = std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-    }
+    std::int64_t now = realtimeNs();
+    if (m_firstPresentRealtimeNs == 0) m_firstPresentRealtimeNs = now;
+    noteScene();
+    if (!m_scenePresentNs.empty() && m_scenePresentNs.back() == 0) m_scenePresentNs.back() = now;
     if (!m_drawing) return;
     m_drawing = false;
     m_drawnThisFrame = true;
     m_drawWallThisFrameMs = wallMs() - m_clearWallMs;
     m_updateCpuThisFrameMs = m_clearCpuMs - m_lastEndCpuMs;
+    if (m_headless) closeFrame();
 }
 
 bool FrameStats::saveScreenshot(const std::string& path) {

@@ -3,6 +3,9 @@
 //   GLINTFALL_FRAME_STATS=FILE       one line a frame of the window loop (its cost) and a summary
 //                                    (first drawn frame, scene changes, memory, process CPU) in FILE;
 //   GLINTFALL_EXIT_AFTER_FRAMES=N    the window loop ends after N frames.
+// A headless run has no window loop and draws nothing between screenshots; measured, it draws every
+// frame off-screen through this and a frame's record closes at its present, so that its figures
+// include the drawing a device would do.
 // bench/measure_desktop.sh reads FILE; the format is described there and in writeFile().
 //
 // It stands between the director and the real renderer and forwards every call, so that it sees where
@@ -43,10 +46,12 @@ private:
         double drawWallMs;   // wall time from clear to the end of present; 0 when not drawn
         double frameCpuMs;   // main-thread CPU from the previous frame's end to this one's
         int scene;           // index into m_scenes of the scene running at the end of the frame
+        unsigned long step;  // the director's frame count: a screenshot's extra draw repeats it
         bool drawn;
     };
 
     FrameStats(engine::Renderer* inner, std::string path, long exitAfterFrames);
+    void closeFrame();
     void noteScene();
     void writeMemory();
     void writeFile() const;
@@ -56,7 +61,9 @@ private:
     long m_exitAfterFrames;  // 0: never
 
     std::vector<Frame> m_frames;
-    std::vector<std::string> m_scenes;  // class names in the order they ran
+    std::vector<std::string> m_scenes;           // class names in the order they ran
+    std::vector<std::int64_t> m_scenePresentNs;  // realtime of each scene's first present; 0: none
+    bool m_headless = false;                     // installed itself; frames close at present
     const void* m_lastScene = nullptr;
     std::int64_t m_firstPresentRealtimeNs = 0;
     double m_firstEndWallMs = -1;
