@@ -226,8 +226,9 @@ def switch_frame(headless, repeats=5):
     return statistics.median(times)
 
 
-def fire_ring(repeats=5, clock=1700000000):
-    """Headless round replaying a pinned tap list; frames while the dumps showed the ring on."""
+def fire_ring(headless, repeats=5, clock=1700000000):
+    """A round replaying a pinned tap list (headless, or in the window: scripts run there too, on the
+    same simulated clock); frames while the dumps showed the ring on."""
     script = os.path.join(work, "fire-ring.txt")
     planned = subprocess.run([sys.executable, os.path.join(bench, "measure_fire_ring.py"), program,
                               str(clock), script], check=True, capture_output=True, text=True)
@@ -235,8 +236,8 @@ def fire_ring(repeats=5, clock=1700000000):
     medians, p99s, counts = [], [], []
     for i in range(repeats):
         stats = os.path.join(work, "ring%d.txt" % i)
-        p = run_program(["--headless", "--start", "game", "--clock", str(clock), "--script", script], {},
-                        stats)
+        args = ["--start", "game", "--clock", str(clock), "--script", script]
+        p = run_program((["--headless"] if headless else []) + args, {}, stats)
         wait_done(p, "the fire-ring round")
         _, _, rows = read_stats(stats)
         ms = [f["update"] + f["draw"] for f in rows
@@ -262,7 +263,8 @@ menu_headless = first_menu_frame(True)
 menu_window = first_menu_frame(False)
 switch_headless = switch_frame(True)
 switch_window = switch_frame(False)
-ring_median, ring_p99, ring_frames = fire_ring()
+ring_median, ring_p99, ring_frames = fire_ring(True)
+ring_window_median, ring_window_p99, ring_window_frames = fire_ring(False)
 
 if not round_ms:
     sys.exit("measure: no drawn frame in a GameScene (scenes seen: %s)" % ", ".join(round_scenes))
@@ -292,7 +294,9 @@ table = [
     ("fire ring, headless, median frame (median of 5)", "%.2f ms" % ring_median, ""),
     ("fire ring, headless, p99 frame (median of 5)", "%.2f ms" % ring_p99, "<= 15 ms"),
     ("fire ring, headless, frames a run", "%d" % ring_frames, ""),
-    ("fire ring, windowed", "not measured", ""),
+    ("fire ring, windowed, median frame (median of 5)", "%.2f ms" % ring_window_median, ""),
+    ("fire ring, windowed, p99 frame (median of 5)", "%.2f ms" % ring_window_p99, "<= 15 ms"),
+    ("fire ring, windowed, frames a run", "%d" % ring_window_frames, ""),
     ("menu after 300 frames, RSS / anon", "%.1f / %.1f MB" % (menu_rss, menu_anon), "RSS <= 40 MB"),
     ("round after 300 frames, RSS / anon", "%.1f / %.1f MB" % (round_rss, round_anon), ""),
 ]

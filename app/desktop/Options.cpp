@@ -19,7 +19,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
     CLI::Option* clockOption =
         app.add_option("--clock", clock, "Start the simulated clock at this epoch second");
     app.add_flag("--headless", options.headless, "Run without a window (needs --script)");
-    app.add_option("--script", options.script, "Run the commands of this file, one a line")
+    app.add_option("--script", options.script,
+                   "Run the commands of this file, one a line (in the window unless --headless)")
         ->check(CLI::ExistingFile);
     try {
         app.parse(argc, argv);

@@ -146,6 +146,7 @@ void ScriptDriver::runFrames(long count) {
     for (long i = 0; i < count && !director->hasEnded(); ++i) {
         engine::Clock::advance(interval);
         director->stepFrame(static_cast<float>(interval));
+        if (m_afterFrame) m_afterFrame();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a script of driver commands against the running game, headless: one command a line, '#'
 // starts a comment. Deterministic: frames advance the simulated clock by exactly one frame interval.
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     // Runs every line of `path`. Stops at the first failure and reports it with its line number.
     int runFile(const std::string& path);
     int runText(const std::string& text, const std::string& name);
+    // Runs after every frame the script steps (the window's frame statistics).
+    void setAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
 
 private:
     // Returns kOk or the exit code; `error` says why.
@@ -34,4 +37,5 @@ private:
     engine::Renderer* m_renderer;
     std::ostream& m_out;
     std::ostream& m_err;
+    std::function<void()> m_afterFrame;
 };

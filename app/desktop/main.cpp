@@ -100,12 +100,21 @@ int runWindowed(const Options& options) {
     if (stats) engine::Director::getInstance()->setRenderer(stats.get());
     // Show the loading screen at once: its first frame builds the menu, which takes a while.
     engine::Director::getInstance()->drawScene();
-    window.run(app,
-               stats ? std::function<void()>([&stats] { stats->afterFrame(); }) : std::function<void()>());
+    int code = 0;
+    if (!options.script.empty()) {
+        // A script in the window: its frames are stepped as fast as they come and drawn as they go.
+        ScriptDriver driver(app, stats ? static_cast<engine::Renderer*>(stats.get()) : window.getRenderer(),
+                            std::cout, std::cerr);
+        if (stats) driver.setAfterFrame([&stats] { stats->afterFrame(); });
+        code = driver.runFile(options.script);
+    } else {
+        window.run(
+            app, stats ? std::function<void()>([&stats] { stats->afterFrame(); }) : std::function<void()>());
+    }
     stats.reset();  // gives the director the window's renderer back before the window goes
     shutDown();
     window.close();
-    return 0;
+    return code;
 }
 
 }  // namespace
@@ -126,15 +135,18 @@ int main(int argc, char** argv) {
     struct HostRegistration {
         ~HostRegistration() { Communication::setHost(nullptr); }
     } registration;
+    const bool scripted = !options.script.empty();
+    if (scripted) {
+        // A scripted run is deterministic: its clock moves by exactly one frame interval a frame.
+        engine::Clock::setSimulated(options.clock ? *options.clock * 1000 : engine::Clock::nowMilliseconds());
+        host.setStoreDelayOnGameClock(true);
+    } else if (options.clock) {
+        std::fprintf(stderr, "glintfall: --clock only applies to scripted runs; using the real clock\n");
+    }
     if (options.headless) {
         // No window, no speakers: the mixer runs on SDL's silent driver unless told otherwise.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // A headless run is deterministic: its clock moves by exactly one frame interval a frame.
-        engine::Clock::setSimulated(options.clock ? *options.clock * 1000 : engine::Clock::nowMilliseconds());
-        host.setStoreDelayOnGameClock(true);
         return runHeadless(options);
     }
-    if (options.clock)
-        std::fprintf(stderr, "glintfall: --clock only applies to --headless runs; using the real clock\n");
     return runWindowed(options);
 }
