@@ -286,21 +286,16 @@ void MenuLayer::refreshEXPPercent(float) {
 // ---- buttons and keys ------------------------------------------------------------------------------
 
 void MenuLayer::onPressBuyCoin(engine::Ref*) {
-    SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
-    Dialog* rank = getDialog(MENU_DIALOG_RANK);
-    if (rank && rank->queryFlag("getIsPlayButtonPressed")) return;
-    FrontendManager* scene = getMenuScene();
-    if (!scene) return;
-    std::string state = scene->getFSM()->GetCurrentState();
-    for (const ShopButtonRoute& route : kShopButtonRoutes) {
-        if (state != route.state) continue;
-        if (Dialog* dialog = getDialog(route.dialog); dialog && route.coinOperation)
-            dialog->runOperation(route.coinOperation);
-        return;
-    }
+    routeShopButton(true);
 }
 
 void MenuLayer::onPressBuyLife(engine::Ref*) {
+    routeShopButton(false);
+}
+
+// Both shop buttons hand over to the dialog on screen, by the current state: `coins` picks which of
+// the route's two operations runs. Nothing while the rank dialog's play press is being handled.
+void MenuLayer::routeShopButton(bool coins) {
     SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
     Dialog* rank = getDialog(MENU_DIALOG_RANK);
     if (rank && rank->queryFlag("getIsPlayButtonPressed")) return;
@@ -309,8 +304,8 @@ void MenuLayer::onPressBuyLife(engine::Ref*) {
     std::string state = scene->getFSM()->GetCurrentState();
     for (const ShopButtonRoute& route : kShopButtonRoutes) {
         if (state != route.state) continue;
-        if (Dialog* dialog = getDialog(route.dialog); dialog && route.lifeOperation)
-            dialog->runOperation(route.lifeOperation);
+        const char* operation = coins ? route.coinOperation : route.lifeOperation;
+        if (Dialog* dialog = getDialog(route.dialog); dialog && operation) dialog->runOperation(operation);
         return;
     }
 }

@@ -134,6 +134,7 @@ public:
 
     void onPressBuyCoin(engine::Ref* sender);
     void onPressBuyLife(engine::Ref* sender);
+    void routeShopButton(bool coins);
     bool onGetNewFreeLife(const CEventObject* payload);
 
     // The menu scene this layer is on; null elsewhere.
