@@ -61,6 +61,11 @@ Texture2D::~Texture2D() {
     if (m_surface) SDL_FreeSurface(m_surface);
 }
 
+void Texture2D::releasePixels() {
+    if (m_surface) SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+}
+
 Color4B Texture2D::pixelAt(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= m_width || y >= m_height) return Color4B(0, 0, 0, 0);
     const uint8_t* p = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch + x * 4;

@@ -29,6 +29,10 @@ public:
 
     // Backend use: the decoded pixels, and the renderer's copy with the renderer that made it.
     SDL_Surface* surface() const { return m_surface; }
+    // Drops the decoded pixels once a renderer holds its own copy (a window's renderer, which lives as
+    // long as the program): the picture is then in memory once, not twice. pixelAt() reads nothing
+    // afterwards, and no other renderer can take the picture.
+    void releasePixels();
     void* rendererTexture(const void* renderer) const {
         return renderer == m_owner ? m_rendererTexture : nullptr;
     }

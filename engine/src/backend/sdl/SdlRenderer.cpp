@@ -122,6 +122,7 @@ void SdlRenderer::clear(Color4B color) {
 
 void* SdlRenderer::textureFor(Texture2D& texture) {
     if (void* existing = texture.rendererTexture(this)) return existing;
+    if (!texture.surface()) return nullptr;  // its pixels went to another renderer
     SDL_Texture* made = SDL_CreateTextureFromSurface(sdl(m_renderer), texture.surface());
     if (!made) {
         ENGINE_LOGE(kTag, "cannot upload a texture: %s", SDL_GetError());
@@ -133,11 +134,12 @@ void* SdlRenderer::textureFor(Texture2D& texture) {
         g_liveTextures[made] = this;
     }
     texture.setRendererTexture(this, made, &destroyRendererTexture);
+    if (m_window) texture.releasePixels();
     return made;
 }
 
 void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, const Quad& quad, Color4B tint) {
-    if (tint.a == 0 || !texture.surface()) return;
+    if (tint.a == 0) return;
     auto* t = static_cast<SDL_Texture*>(textureFor(texture));
     if (!t) return;
     ++m_drawCalls;
