@@ -134,7 +134,6 @@ public:
 
     void onPressBuyCoin(engine::Ref* sender);
     void onPressBuyLife(engine::Ref* sender);
-    void routeShopButton(bool coins);
     bool onGetNewFreeLife(const CEventObject* payload);
 
     // The menu scene this layer is on; null elsewhere.
@@ -156,6 +155,7 @@ public:
     engine::ControlButton* getBuyLifeButton() const { return m_addBuyLife.get(); }
 
 private:
+    void routeShopButton(bool coins);
     friend Pattern;
     MenuLayer() = default;
 
