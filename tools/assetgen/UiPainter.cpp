@@ -232,38 +232,32 @@ void drawGear(cairo_t* cr, double cx, double cy, double r, Rgb fill) {
     cairo_restore(cr);
 }
 
-void drawCross(cairo_t* cr, double cx, double cy, double size, Rgb fill) {
+// Two strokes along the same two bars: a wide dark shadow, then the bright line on top.
+static void strokeTwoBars(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, double y2,
+                          double x3, double y3, double size, double shadowWidth, double lineWidth, Rgb fill) {
     cairo_save(cr);
-    double a = size / 2;
     for (int pass = 0; pass < 2; ++pass) {
         cairo_new_path(cr);
-        cairo_move_to(cr, cx - a, cy - a);
-        cairo_line_to(cr, cx + a, cy + a);
-        cairo_move_to(cr, cx + a, cy - a);
-        cairo_line_to(cr, cx - a, cy + a);
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        cairo_move_to(cr, x2, y2);
+        cairo_line_to(cr, x3, y3);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, size * (pass ? 0.22 : 0.36));
+        cairo_set_line_width(cr, size * (pass ? lineWidth : shadowWidth));
         setColor(cr, pass ? fill : darken(fill, 0.8), pass ? 1.0 : 0.45);
         cairo_stroke(cr);
     }
     cairo_restore(cr);
 }
 
-void drawPlus(cairo_t* cr, double cx, double cy, double size, Rgb fill) {
-    cairo_save(cr);
+void drawCross(cairo_t* cr, double cx, double cy, double size, Rgb fill) {
     double a = size / 2;
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - a, cy);
-        cairo_line_to(cr, cx + a, cy);
-        cairo_move_to(cr, cx, cy - a);
-        cairo_line_to(cr, cx, cy + a);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, size * (pass ? 0.24 : 0.38));
-        setColor(cr, pass ? fill : darken(fill, 0.8), pass ? 1.0 : 0.45);
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
+    strokeTwoBars(cr, cx - a, cy - a, cx + a, cy + a, cx + a, cy - a, cx - a, cy + a, size, 0.36, 0.22, fill);
+}
+
+void drawPlus(cairo_t* cr, double cx, double cy, double size, Rgb fill) {
+    double a = size / 2;
+    strokeTwoBars(cr, cx - a, cy, cx + a, cy, cx, cy - a, cx, cy + a, size, 0.38, 0.24, fill);
 }
 
 void drawPauseIcon(cairo_t* cr, double cx, double cy, double size, Rgb fill) {
