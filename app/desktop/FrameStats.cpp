@@ -216,3 +216,7 @@ bool FrameStats::saveScreenshot(const std::string& path) {
 engine::Color4B FrameStats::readPixel(int x, int y) {
     return m_inner->readPixel(x, y);
 }
+
+bool FrameStats::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return m_inner->readPixels(rgba, width, height);
+}

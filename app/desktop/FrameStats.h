@@ -38,6 +38,7 @@ public:
     void present() override;
     bool saveScreenshot(const std::string& path) override;
     engine::Color4B readPixel(int x, int y) override;
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
 private:
     struct Frame {

@@ -1,14 +1,17 @@
 #include "ScriptDriver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
+#include "DeferredRenderer.h"
 #include "StateDump.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
@@ -108,11 +111,24 @@ void collectButtons(engine::Node* node, const std::string& selector,
     for (engine::Node* child : node->getChildren()) collectButtons(child, selector, out);
 }
 
+// A picture as a binary PPM: no library, and any viewer or converter reads it.
+bool writePpm(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
+    return bool(out);
+}
+
 }  // namespace
 
 ScriptDriver::ScriptDriver(engine::Application& application, engine::Renderer* renderer, std::ostream& out,
                            std::ostream& err)
     : m_application(application), m_renderer(renderer), m_out(out), m_err(err) {}
+
+ScriptDriver::~ScriptDriver() {
+    engine::Director* director = engine::Director::getInstance();
+    if (m_deferred && director->getRenderer() == m_deferred.get()) director->setRenderer(nullptr);
+}
 
 int ScriptDriver::runFile(const std::string& path) {
     std::ifstream in(path);
@@ -130,6 +146,7 @@ int ScriptDriver::runText(const std::string& text, const std::string& name) {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
+        m_line = number;
         std::string error;
         int code = runLine(line, error);
         if (code != kOk) {
@@ -137,7 +154,61 @@ int ScriptDriver::runText(const std::string& text, const std::string& name) {
             return code;
         }
     }
+    std::string error;
+    if (m_checkRedraws && !engine::Director::getInstance()->hasEnded() &&
+        !presentedIsFullRedraw("end", error)) {
+        m_err << name << ": at the end: " << error << "\n";
+        return kExpectFailed;
+    }
     return kOk;
+}
+
+void ScriptDriver::checkRedraws(const std::string& folder) {
+    if (!m_renderer) return;
+    m_checkRedraws = true;
+    m_redrawFolder = folder;
+    m_deferred = std::make_unique<DeferredRenderer>(*m_renderer);
+    m_renderer = m_deferred.get();
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderer(m_renderer);
+    director->setSkipCleanFrames(true);
+}
+
+bool ScriptDriver::presentedIsFullRedraw(const std::string& where, std::string& error) {
+    engine::Director* director = engine::Director::getInstance();
+    std::vector<uint8_t> presented, redrawn;
+    int width = 0, height = 0, redrawnWidth = 0, redrawnHeight = 0;
+    if (!m_renderer || !m_renderer->readPixels(presented, width, height)) {
+        error = "the redraw check cannot read the picture back";
+        return false;
+    }
+    director->drawScene();
+    m_renderer->readPixels(redrawn, redrawnWidth, redrawnHeight);
+    if (presented == redrawn) return true;
+    long differing = 0;
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+            if (i + 3 >= redrawn.size() || std::equal(&presented[i], &presented[i] + 3, &redrawn[i]))
+                continue;
+            ++differing;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    error = "the picture presented is stale: " + std::to_string(differing) +
+            " pixels differ from a full redraw (x " + std::to_string(left) + ".." + std::to_string(right) +
+            ", y " + std::to_string(top) + ".." + std::to_string(bottom) + " from the top, frame " +
+            std::to_string(director->getTotalFrames()) + ")";
+    if (!m_redrawFolder.empty()) {
+        std::error_code ignored;  // a folder that cannot be made shows as pictures not written
+        std::filesystem::create_directories(m_redrawFolder, ignored);
+        std::string stem = m_redrawFolder + "/" + where;
+        if (writePpm(stem + "-presented.ppm", presented, width, height) &&
+            writePpm(stem + "-redrawn.ppm", redrawn, redrawnWidth, redrawnHeight))
+            error += "; pictures in " + stem + "-presented.ppm and -redrawn.ppm";
+    }
+    return false;
 }
 
 void ScriptDriver::runFrames(long count) {
@@ -245,11 +316,18 @@ int ScriptDriver::runLine(const std::string& rawLine, std::string& error) {
             error = "no renderer to take a screenshot with";
             return kExpectFailed;
         }
-        engine::Renderer* previous = director->getRenderer();
-        director->setRenderer(m_renderer);
-        director->drawScene();
-        bool saved = m_renderer->saveScreenshot(w[1]);
-        director->setRenderer(previous);
+        bool saved = false;
+        if (m_checkRedraws) {
+            // The check leaves the full redraw on the output: that is the screenshot.
+            if (!presentedIsFullRedraw("line" + std::to_string(m_line), error)) return kExpectFailed;
+            saved = m_renderer->saveScreenshot(w[1]);
+        } else {
+            engine::Renderer* previous = director->getRenderer();
+            director->setRenderer(m_renderer);
+            director->drawScene();
+            saved = m_renderer->saveScreenshot(w[1]);
+            director->setRenderer(previous);
+        }
         if (!saved) {
             error = "cannot write the screenshot " + w[1];
             return kExpectFailed;

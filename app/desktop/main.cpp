@@ -83,6 +83,10 @@ int runHeadless(const Options& options) {
     std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment(renderer.get());
     ScriptDriver driver(app, stats ? static_cast<engine::Renderer*>(stats.get()) : renderer.get(), std::cout,
                         std::cerr);
+    // GLINTFALL_REDRAW_CHECK=FOLDER (or 1): the tests run their scripts under the window's redraw
+    // policy and check each screenshot and the last frame against a full redraw.
+    if (const char* check = std::getenv("GLINTFALL_REDRAW_CHECK"); check && *check)
+        driver.checkRedraws(std::string(check) == "1" ? std::string() : std::string(check));
     int code = driver.runFile(options.script);
     shutDown();
     return code;

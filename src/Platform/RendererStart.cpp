@@ -3,7 +3,6 @@
 #include "Shell/AppDelegate.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ bool RendererStart::onSurfaceReady(int width, int height) {
     }
     // The context was lost: every texture's renderer copy is made again on its next draw from the
     // pixels each texture keeps, so the whole picture only has to be drawn anew.
-    engine::Node::markSceneDirty();
+    director->invalidateFrame();
     g_application->applicationWillEnterForeground();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/app/TouchDispatcher.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -22,7 +23,9 @@ Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
       m_touchDispatcher(std::make_unique<TouchDispatcher>()),
-      m_keypadDispatcher(std::make_unique<KeypadDispatcher>()) {
+      m_keypadDispatcher(std::make_unique<KeypadDispatcher>()),
+      m_recorded(std::make_unique<DrawList>()),
+      m_presented(std::make_unique<DrawList>()) {
     m_scheduler->scheduleUpdate(reinterpret_cast<Ref*>(m_actionManager.get()), Scheduler::kPrioritySystem,
                                 false, [this](float dt) { m_actionManager->update(dt); });
 }
@@ -47,7 +50,7 @@ void Director::updateFit() {
     m_offset = Point((m_frameSize.width - m_designSize.width * m_scale) / 2,
                      (m_frameSize.height - m_designSize.height * m_scale) / 2);
     if (m_renderer) m_renderer->setViewport(m_scale, m_offset.x, m_offset.y);
-    Node::markSceneDirty();
+    invalidateFrame();
 }
 
 Point Director::convertToGL(const Point& pixel) const {
@@ -63,6 +66,7 @@ bool Director::isInsideDesignArea(const Point& pixel) const {
 
 void Director::setRenderer(Renderer* renderer) {
     m_renderer = renderer;
+    invalidateFrame();
     if (m_renderer) {
         Size out = m_renderer->getOutputSizeInPixels();
         if (out.width > 0 && out.height > 0) m_frameSize = out;
@@ -84,18 +88,37 @@ void Director::stepFrame(float dt) {
     if (!m_paused) m_scheduler->update(dt);
     runPostedTasks();
     if (m_nextScene) setNextScene();
-    bool dirty = Node::takeSceneDirty();
-    if (!m_skipCleanFrames || dirty) drawScene();
+    if (m_renderer) {
+        recordScene();
+        if (!m_skipCleanFrames || !m_presentedValid || *m_recorded != *m_presented) presentRecorded();
+    }
     ++m_totalFrames;
     AutoreleasePool::getInstance().clear();
 }
 
+void Director::setClearColor(Color4B color) {
+    m_clearColor = color;
+    invalidateFrame();
+}
+
 void Director::drawScene() {
     if (!m_renderer) return;
+    recordScene();
+    presentRecorded();
+}
+
+void Director::recordScene() {
+    m_recorded->clear(m_clearColor);
+    if (m_runningScene) m_runningScene->visit(*m_recorded, AffineTransform::identity());
+}
+
+void Director::presentRecorded() {
     ++m_drawnFrames;
     m_renderer->clear(m_clearColor);
-    if (m_runningScene) m_runningScene->visit(*m_renderer, AffineTransform::identity());
+    m_recorded->replay(*m_renderer);
     m_renderer->present();
+    std::swap(m_recorded, m_presented);
+    m_presentedValid = true;
 }
 
 void Director::runOnMainThread(std::function<void()> task) {
@@ -146,7 +169,6 @@ void Director::setNextScene() {
     }
     m_runningScene->onEnter();
     m_runningScene->onEnterTransitionDidFinish();
-    Node::markSceneDirty();
     old = nullptr;
 }
 

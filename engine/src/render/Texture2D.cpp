@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -17,7 +18,12 @@ Texture2D* adopt(Texture2D* texture) {
     return texture;
 }
 
+// Pictures may be decoded off the main thread.
+std::atomic<std::uint64_t> g_nextSerial{1};
+
 }  // namespace
+
+Texture2D::Texture2D() : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 Texture2D* Texture2D::createWithImageData(const std::string& bytes, const std::string& debugName) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

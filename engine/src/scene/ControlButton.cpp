@@ -201,7 +201,6 @@ ControlState ControlButton::getState() const {
 }
 
 void ControlButton::needsLayout() {
-    markSceneDirty();
     if (!m_titleLabel) return;
     ControlState state = getState();
     m_titleLabel->setFontName(getTitleTTFForState(state));

@@ -103,7 +103,6 @@ void LabelBMFont::setAlignment(TextHAlignment alignment) {
 }
 
 void LabelBMFont::relayout() {
-    markSceneDirty();
     m_glyphs.clear();
     if (!m_font || m_text.empty()) {
         setContentSize(Size());

@@ -92,7 +92,6 @@ void LabelTTF::relayout() {
     style.vAlignment = m_vAlignment;
     m_layout = std::make_unique<text::TextLayout>(text::layoutText(m_text, style));
     m_textureDirty = true;
-    markSceneDirty();
     setContentSize(Size(static_cast<float>(m_layout->width), static_cast<float>(m_layout->height)));
 }
 

@@ -162,7 +162,6 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->m_orderOfArrival = g_nextOrderOfArrival++;
     m_children.push_back(child);
     m_childrenDirty = true;
-    markSceneDirty();
     if (m_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -173,7 +172,6 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
     m_children.erase(it);
-    markSceneDirty();
     if (child->m_running) child->onExit();
     if (cleanupChild) child->cleanup();
     child->m_parent = nullptr;
@@ -191,7 +189,6 @@ void Node::removeAllChildren() {
 void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
     std::vector<Node*> children;
     children.swap(m_children);
-    if (!children.empty()) markSceneDirty();
     for (Node* child : children) {
         if (child->m_running) child->onExit();
         if (cleanupChildren) child->cleanup();
@@ -225,7 +222,6 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_nextOrderOfArrival++;
     m_childrenDirty = true;
-    markSceneDirty();
 }
 
 void Node::setZOrder(int zOrder) {

@@ -59,13 +59,11 @@ void ProgressTimer::setMidpoint(const Point& midpoint) {
 
 void ProgressTimer::setBarChangeRate(const Point& rate) {
     m_barChangeRate = Point(clamp01(rate.x), clamp01(rate.y));
-    markSceneDirty();
 }
 
 void ProgressTimer::setPercentage(float percentage) {
     // NaN would poison every later comparison; it counts as empty.
     float clamped = percentage == percentage ? std::clamp(percentage, 0.0f, 100.0f) : 0.0f;
-    if (clamped != m_percentage) markSceneDirty();
     m_percentage = clamped;
 }
 

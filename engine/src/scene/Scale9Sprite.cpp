@@ -47,7 +47,6 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
     setAnchorPoint(Point(0.5f, 0.5f));
     m_frame = frame;
     m_capInsets = capInsets;
-    markSceneDirty();
     Node::setContentSize(getOriginalSize());
     return true;
 }
@@ -71,7 +70,6 @@ Size Scale9Sprite::getOriginalSize() const {
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     m_frame = frame;
-    markSceneDirty();
 }
 
 Rect Scale9Sprite::effectiveInsets() const {

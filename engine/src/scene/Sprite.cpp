@@ -80,7 +80,6 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    if (frame != m_frame.get()) markSceneDirty();
     m_frame = frame;
     setContentSize(frame->getOriginalSize());
 }

@@ -18,6 +18,7 @@
 namespace engine {
 
 class ActionManager;
+class DrawList;
 class KeypadDispatcher;
 class Renderer;
 class Scene;
@@ -90,13 +91,17 @@ public:
     // Not owned. Null: frames are stepped without drawing.
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return m_renderer; }
-    void setClearColor(Color4B color) { m_clearColor = color; }
-    // When set, a frame in which nothing marked the scene dirty is neither drawn nor presented (the
-    // window's idle frames); off by default, so that every stepped frame is drawn.
+    void setClearColor(Color4B color);
+    // When set, a frame whose picture is the one last presented is neither drawn nor presented (the
+    // window's idle frames): each frame the scene is recorded into a draw list, and only a list that
+    // differs from the presented one is drawn. Off by default, so that every stepped frame is drawn.
     void setSkipCleanFrames(bool skip) { m_skipCleanFrames = skip; }
+    // The output lost its picture (an exposed window, a new GL context): the next frame is drawn
+    // whether or not the scene changed.
+    void invalidateFrame() { m_presentedValid = false; }
     // Frames actually drawn since the start; for measurements and tests.
     unsigned long getDrawnFrames() const { return m_drawnFrames; }
-    // Draws the running scene now (the frame's draw phase).
+    // Draws the running scene now, whatever was presented before.
     void drawScene();
 
     // Any thread: `task` runs on the main thread in the next frame's task phase.
@@ -108,12 +113,18 @@ private:
     void setNextScene();
     void updateFit();
     void runPostedTasks();
+    void recordScene();
+    void presentRecorded();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
     Renderer* m_renderer = nullptr;
+    // The frame being recorded, and the one the output shows (valid only while m_presentedValid).
+    std::unique_ptr<DrawList> m_recorded;
+    std::unique_ptr<DrawList> m_presented;
+    bool m_presentedValid = false;
 
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;

@@ -28,6 +28,7 @@ public:
     void present() override;
     bool saveScreenshot(const std::string& path) override;
     Color4B readPixel(int x, int y) override;
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
     // Whether the output is a window (else an off-screen surface).
     bool isWindowed() const { return m_window != nullptr; }

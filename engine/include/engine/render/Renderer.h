@@ -2,7 +2,9 @@
 // What the scene graph draws through. Coordinates are world (design) points, y up; the renderer maps
 // them onto its pixels with the director's fit. A quad's corners are given in the order bottom-left,
 // bottom-right, top-left, top-right, and a texture rectangle in pixels with y from the top.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -36,6 +38,13 @@ public:
     virtual bool saveScreenshot(const std::string& path) = 0;
     // One output pixel, x from the left and y from the top; for tests.
     virtual Color4B readPixel(int x, int y) = 0;
+    // Every output pixel as RGBA bytes, rows from the top; what the output shows now. False when the
+    // output cannot be read back (then `rgba` is left empty).
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+        rgba.clear();
+        width = height = 0;
+        return false;
+    }
 
     // Draw calls since the last clear; for measurements.
     int drawCallCount() const { return m_drawCalls; }

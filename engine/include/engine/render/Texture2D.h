@@ -24,6 +24,10 @@ public:
     int getPixelsHigh() const { return m_height; }
     // Pixels and points are one to one.
     Size getContentSize() const { return Size(static_cast<float>(m_width), static_cast<float>(m_height)); }
+    // Unique for the life of the process, never reused: a picture's pixels never change after it is
+    // made, so two draws of the same serial show the same pixels (a freed texture's address may be
+    // reused by the next one; its serial is not).
+    std::uint64_t getSerial() const { return m_serial; }
     // RGBA of one pixel (x from the left, y from the top); for tests and hit checks.
     Color4B pixelAt(int x, int y) const;
 
@@ -39,8 +43,9 @@ public:
     void setRendererTexture(const void* renderer, void* texture, void (*destroy)(void*));
 
 private:
-    Texture2D() = default;
+    Texture2D();
 
+    std::uint64_t m_serial;
     SDL_Surface* m_surface = nullptr;  // owned, ABGR8888 (RGBA bytes in memory)
     int m_width = 0;
     int m_height = 0;

@@ -70,23 +70,14 @@ public:
     Rect boundingBox() const;
 
     // --- appearance ---------------------------------------------------------------------------------
-    virtual void setVisible(bool visible) {
-        if (visible != m_visible) markSceneDirty();
-        m_visible = visible;
-    }
+    virtual void setVisible(bool visible) { m_visible = visible; }
     bool isVisible() const { return m_visible; }
     // Visible, and every ancestor visible.
     bool isVisibleInTree() const;
-    virtual void setOpacity(uint8_t opacity) {
-        if (opacity != m_opacity) markSceneDirty();
-        m_opacity = opacity;
-    }
+    virtual void setOpacity(uint8_t opacity) { m_opacity = opacity; }
     uint8_t getOpacity() const { return m_opacity; }
     uint8_t getDisplayedOpacity() const;
-    virtual void setColor(const Color3B& color) {
-        if (color != m_color) markSceneDirty();
-        m_color = color;
-    }
+    virtual void setColor(const Color3B& color) { m_color = color; }
     const Color3B& getColor() const { return m_color; }
     Color3B getDisplayedColor() const;
 
@@ -158,16 +149,8 @@ public:
     void resumeSchedulerAndActions();
 
     // --- drawing ------------------------------------------------------------------------------------
-    // Every change that can alter the picture marks the scene graph dirty; the program skips drawing
-    // and presenting frames in which nothing was marked. Subclasses call it when their own look
-    // changes (text, picture, progress).
-    static void markSceneDirty() { s_sceneDirty = true; }
-    // Whether anything was marked since the last call; clears the mark.
-    static bool takeSceneDirty() {
-        bool dirty = s_sceneDirty;
-        s_sceneDirty = false;
-        return dirty;
-    }
+    // Nothing marks a change: the director compares what a frame draws with what it last presented
+    // (see DrawList), so a node only has to draw what it shows.
     // Draws this node and its children with `parentTransform` (world from parent space).
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     // Draws the node's own content, in world space through `worldTransform`.
@@ -198,9 +181,6 @@ protected:
     mutable bool m_childrenDirty = false;
     unsigned long m_orderOfArrival = 0;
     bool m_running = false;
-
-private:
-    static inline bool s_sceneDirty = true;
 };
 
 }  // namespace engine

@@ -35,14 +35,8 @@ public:
     // A sub-rectangle of the current texture, in pixels, y from the top.
     void setTextureRect(const Rect& rectInPixels);
 
-    void setFlipX(bool flip) {
-        if (flip != m_flipX) markSceneDirty();
-        m_flipX = flip;
-    }
-    void setFlipY(bool flip) {
-        if (flip != m_flipY) markSceneDirty();
-        m_flipY = flip;
-    }
+    void setFlipX(bool flip) { m_flipX = flip; }
+    void setFlipY(bool flip) { m_flipY = flip; }
     bool isFlipX() const { return m_flipX; }
     bool isFlipY() const { return m_flipY; }
 

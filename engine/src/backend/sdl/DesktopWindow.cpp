@@ -145,7 +145,7 @@ void DesktopWindow::handleEvent(const void* raw, Application& application) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
-                case SDL_WINDOWEVENT_EXPOSED: Node::markSceneDirty(); break;
+                case SDL_WINDOWEVENT_EXPOSED: director->invalidateFrame(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED: setBackground(true, application); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

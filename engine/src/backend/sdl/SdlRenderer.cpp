@@ -283,4 +283,18 @@ Color4B SdlRenderer::readPixel(int x, int y) {
     return Color4B(px[0], px[1], px[2], px[3]);
 }
 
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    Size out = getOutputSizeInPixels();
+    width = static_cast<int>(out.width);
+    height = static_cast<int>(out.height);
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    if (rgba.empty() ||
+        SDL_RenderReadPixels(sdl(m_renderer), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+        rgba.clear();
+        width = height = 0;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine
