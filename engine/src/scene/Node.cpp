@@ -84,8 +84,12 @@ Point Node::getAnchorPointInPoints() const {
 AffineTransform Node::nodeToParentTransform() const {
     // Scale and rotate about the anchor, then move the anchor onto the position.
     Point anchor = getAnchorPointInPoints();
-    float radians = -m_rotation * static_cast<float>(M_PI) / 180.0f;
-    float cs = std::cos(radians), sn = std::sin(radians);
+    // Most nodes never turn: every frame visits every node, so skip the trigonometry for them.
+    float cs = 1, sn = 0;
+    if (m_rotation != 0) {
+        float radians = -m_rotation * static_cast<float>(M_PI) / 180.0f;
+        cs = std::cos(radians), sn = std::sin(radians);
+    }
     AffineTransform t{cs * m_scaleX, sn * m_scaleX, -sn * m_scaleY, cs * m_scaleY, 0, 0};
     Point position = m_position;
     if (m_ignoreAnchor) position = position + anchor;
