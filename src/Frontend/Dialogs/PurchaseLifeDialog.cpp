@@ -39,17 +39,25 @@ const LayoutTable<PurchaseLifeDialog>& PurchaseLifeDialog::layoutTable() {
 }
 
 void PurchaseLifeDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+    // The layout's text is the offer; kept before the first check may replace it, so that a flag set
+    // again (the fresh-install reset) can bring the offer back.
+    if (m_loginDescription) m_loginOffer = m_loginDescription->getString();
     checkLoginState();
 }
 
 void PurchaseLifeDialog::checkLoginState() {
     bool bonusAvailable = PlayerProfile::loadFirstTimeLoginVelmoraBox();
     if (m_login) m_login->setEnabled(bonusAvailable);
-    if (!bonusAvailable && m_loginDescription)
-        m_loginDescription->setString(TextManager::getText("earned_bonus_lifes"));
+    if (m_loginDescription)
+        m_loginDescription->setString(bonusAvailable ? m_loginOffer
+                                                     : TextManager::getText("earned_bonus_lifes"));
 }
 
 void PurchaseLifeDialog::ThisBuyLifeLayerUp() {
+    // The dialog lives as long as the menu, and the flag changes under it: the first portal login is
+    // paid while the menu is up (and the game opens this shop right after), and the launch's version
+    // check may reset the flag after the layout was loaded.
+    checkLoginState();
     openWith("BuyLifeLayerUp");
 }
 

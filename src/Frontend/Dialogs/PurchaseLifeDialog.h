@@ -4,6 +4,8 @@
 // the confirmation appears; a player short of coins is taken to the coin shop instead. The login
 // button and its text tell whether the one-time bonus for the first portal login is still to be had;
 // the button itself has no action here. Main thread only.
+#include <string>
+
 #include "Frontend/Dialogs/DialogLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/scene/ControlButton.h"
@@ -29,6 +31,8 @@ public:
 
     void ThisBuyLifeLayerUp();
     void thisLayerDownAndLCoinUp();
+    // Enables the login button and shows the offer or the "earned" text as the stored flag says; runs
+    // when the layout is loaded and at every opening.
     void checkLoginState();
 
     engine::ControlButton* getLoginButton() const { return m_login.get(); }
@@ -50,6 +54,8 @@ private:
     engine::RefPtr<engine::ControlButton> m_login;
     engine::RefPtr<engine::LabelTTF> m_loginDescription;
     engine::RefPtr<engine::Layer> m_layer;
+    // The layout's own description: the offer, shown while the bonus is still to be had.
+    std::string m_loginOffer;
 };
 
 class PurchaseLifeDialogLoader : public VelLayerLoader<PurchaseLifeDialog, PurchaseLifeDialogLoader> {};

@@ -46,6 +46,10 @@ const LayoutTable<SettingsDialog>& SettingsDialog::layoutTable() {
 }
 
 void SettingsDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+    showStoredSettings();
+}
+
+void SettingsDialog::showStoredSettings() {
     // Shows what is stored: a dialog that claimed "on" for a muted player would make the first press
     // mute again and look like it did nothing.
     m_soundOn = !PlayerProfile::loadSoundMute();
@@ -60,6 +64,10 @@ void SettingsDialog::onEnter() {
 }
 
 void SettingsDialog::thisLayerUpformRank() {
+    // The dialog is built with the menu, before the launch's version check may reset the store (a
+    // fresh install turns notifications off there), and lives as long as the menu: only a read at each
+    // opening is sure to show what is stored now.
+    showStoredSettings();
     openWith(kOpening);
 }
 

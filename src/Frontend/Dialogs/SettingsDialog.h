@@ -4,8 +4,9 @@
 // buttons are pressed while it is up.
 //
 // Each switch is a pair of buttons of which exactly one is visible and touchable: "ButtonSound" /
-// "ButtonNOtification" while on, "btnSound" / "BtnNOtification" while off. A freshly built dialog
-// shows the stored settings, so the first press always changes what the player sees.
+// "ButtonNOtification" while on, "btnSound" / "BtnNOtification" while off. The switches show the
+// stored settings once the layout is loaded and again at every opening, so the first press always
+// changes what the player sees.
 //
 // Follow-on codes: 2 back to the main menu, 3 the coin shop, 4 the life shop, 5 the tutorial (a scene
 // switch after the closing timeline).
@@ -51,6 +52,8 @@ private:
     SettingsDialog() = default;
 
     static void showSwitch(engine::ControlButton* onButton, engine::ControlButton* offButton, bool on);
+    // Reads both settings from the store and shows them; stores nothing.
+    void showStoredSettings();
     void switchToHelp();
 
     engine::RefPtr<engine::ControlButton> m_soundOnButton;

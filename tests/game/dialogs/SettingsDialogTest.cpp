@@ -1,5 +1,6 @@
-// The settings dialog: switches that show what is stored, muting and unmuting with the button sound,
-// the notification setting, the closings and the way to the tutorial after the closing timeline.
+// The settings dialog: switches that show what is stored (also when the store changed after the
+// dialog was built), muting and unmuting with the button sound, the notification setting, the
+// closings and the way to the tutorial after the closing timeline.
 #include <string>
 
 #include "DialogsFixture.h"
@@ -46,6 +47,56 @@ TEST_F(SettingsDialogTest, TheSwitchesShowTheStoredSettings) {
         engine::Director::getInstance()->reset();
         SceneManager::getInstance()->reset();
         SoundManager::destroyInstance();
+    }
+}
+
+TEST_F(SettingsDialogTest, AFreshInstallShowsWhatTheLaunchResetStored) {
+    // The dialog is built with the menu, before the version check's reset turns notifications off.
+    PlayerProfile::saveLastAwardVersion(0);
+    PlayerProfile::saveLoginAwardTime(0);
+    m_menu = openMenu(FrontendManager::ENTRY_VERSION_CHECK);
+    ASSERT_NE(m_menu, nullptr);
+    frames(1);
+    ASSERT_EQ(PlayerProfile::loadAwardVersion(), 101);
+    ASSERT_FALSE(PlayerProfile::loadEnableNotification());
+    m_menu->getFSM()->TransitionTo(SettingsState::sName);
+    frames(40);
+    SettingsDialog* dialog = menuLayer()->getSettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(shows(dialog->getNotificationOffButton()));
+    EXPECT_FALSE(shows(dialog->getNotificationOnButton()));
+    EXPECT_TRUE(shows(dialog->getSoundOnButton()));
+    EXPECT_FALSE(shows(dialog->getSoundOffButton()));
+
+    // The first press turns notifications on: the switch and the store agree.
+    press(dialog->getNotificationOffButton());
+    EXPECT_TRUE(PlayerProfile::loadEnableNotification());
+    EXPECT_TRUE(shows(dialog->getNotificationOnButton()));
+}
+
+TEST_F(SettingsDialogTest, EveryOpeningShowsTheSettingsStoredSinceTheLast) {
+    SettingsDialog* dialog = openSettings();
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        bool muted, notifications;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (const auto& stored : cases) {
+        dialog->thisLayerDowntoRankUp();
+        frames(40);
+        ASSERT_EQ(m_menu->getFSM()->GetCurrentState(), "SplashMenuState");
+        // Written while the dialog is away, as the launch's reset writes them.
+        PlayerProfile::saveSoundMute(stored.muted);
+        PlayerProfile::saveEnableNotification(stored.notifications);
+        m_menu->getFSM()->TransitionTo(SettingsState::sName);
+        frames(40);
+        SCOPED_TRACE(testing::Message()
+                     << "muted " << stored.muted << ", notifications " << stored.notifications);
+        EXPECT_EQ(shows(dialog->getSoundOnButton()), !stored.muted);
+        EXPECT_EQ(shows(dialog->getSoundOffButton()), stored.muted);
+        EXPECT_EQ(shows(dialog->getNotificationOnButton()), stored.notifications);
+        EXPECT_EQ(shows(dialog->getNotificationOffButton()), !stored.notifications);
+        EXPECT_EQ(dialog->getSoundState(), !stored.muted);
+        EXPECT_EQ(dialog->getNotificationState(), stored.notifications);
     }
 }
 

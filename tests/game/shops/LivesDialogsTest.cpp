@@ -102,6 +102,44 @@ TEST_F(LivesDialogsTest, TheBonusUsedBeforeTheMenuIsBuiltShowsAtOnce) {
     EXPECT_EQ(text(lifeShop()->getLoginDescription()), TextManager::getText("earned_bonus_lifes"));
 }
 
+TEST_F(LivesDialogsTest, AfterTheFirstLoginIsPaidTheLifeShopShowsTheBonusAsUsed) {
+    FrontendManager* menu = openMainMenu();
+    ASSERT_TRUE(lifeShop()->getLoginButton()->isEnabled());
+    const int lives = LifeManager::getInstance()->getLifeCount();
+    // The host reports the login on its thread; the bridge hands it over on the game thread (the
+    // fixture's stand-in host does not do that on the menu's frames).
+    Communication::getInstance()->setShoudRefreshFirstLogin(true);
+    Communication::getInstance()->update();
+    frames(50);
+    ASSERT_EQ(state(menu), GetLifeState::sName);
+    ASSERT_EQ(LifeManager::getInstance()->getLifeCount(), lives + 10);
+    ASSERT_TRUE(press(confirmation(), "BtnPurcharseClearingcomfrn"));
+    frames(50);
+    ASSERT_EQ(state(menu), PurchaseLifeState::sName);
+    EXPECT_FALSE(lifeShop()->getLoginButton()->isEnabled());
+    EXPECT_EQ(text(lifeShop()->getLoginDescription()), TextManager::getText("earned_bonus_lifes"));
+}
+
+TEST_F(LivesDialogsTest, TheOfferComesBackWhenTheLaunchResetRestoresTheBonus) {
+    openMainMenu();
+    const std::string offer = text(lifeShop()->getLoginDescription());
+    ASSERT_NE(offer, TextManager::getText("earned_bonus_lifes"));
+    engine::Director::getInstance()->reset();
+    SceneManager::getInstance()->reset();
+
+    // A reward due again on a store whose bonus was used: the layout is read before the reset.
+    PlayerProfile::saveFirstTimeLoginVelmoraBox();
+    PlayerProfile::saveLastAwardVersion(100);
+    FrontendManager* menu = openMenu(FrontendManager::ENTRY_VERSION_CHECK);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(text(lifeShop()->getLoginDescription()), TextManager::getText("earned_bonus_lifes"));
+    frames(1);
+    ASSERT_TRUE(PlayerProfile::loadFirstTimeLoginVelmoraBox());
+    enter(menu, PurchaseLifeState::sName);
+    EXPECT_TRUE(lifeShop()->getLoginButton()->isEnabled());
+    EXPECT_EQ(text(lifeShop()->getLoginDescription()), offer);
+}
+
 TEST_F(LivesDialogsTest, TheHeartsAreHiddenUntilARoundStarts) {
     openMainMenu();
     ASSERT_NE(heart(), nullptr);
