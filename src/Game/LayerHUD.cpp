@@ -29,8 +29,16 @@ const char* const kTag = "LayerHUD";
 const char* const kCountdownBarPictures[LayerHUD::BAR_COUNT] = {"img/ui/img_countdown_bar_green.png",
                                                                 "img/ui/img_countdown_bar_orange.png",
                                                                 "img/ui/img_countdown_bar_red.png"};
-const engine::Point kTimeTarget(320, 90);
+// Where a prop's picture ends its flight: the time beside the countdown's digits, never on them, so
+// that the seconds stay readable while the picture lands; the score on the total.
+const engine::Point kTimeTarget(480, 112);
 const engine::Point kScoreTarget(480, 880);
+// The size a picture shrinks to on its way there. Landing doubles it, and the doubled picture must
+// still fit between the board and the edge of the screen: below the board for the time, in the top
+// panel for the score.
+constexpr float kTimeLandingScale = 0.4f;
+constexpr float kScoreLandingScale = 0.5f;
+constexpr float kFlightSeconds = 0.3f;
 constexpr int kPulseTag = 0x4855;
 
 double uniformDraw() {
@@ -158,6 +166,7 @@ void LayerHUD::onEnter() {
     buildBars();
     if (p_mCombStateScoreLabel) {
         m_comboHome = p_mCombStateScoreLabel->getPosition();
+        m_comboScale = p_mCombStateScoreLabel->getScale();
         p_mCombStateScoreLabel->setVisible(false);
         p_mCombStateScoreLabel->setString("0");
     }
@@ -330,8 +339,8 @@ void LayerHUD::playComboStateScore(int score) {
     }
     if (p_mCombStateScoreLabel) {
         p_mCombStateScoreLabel->stopActionByTag(kPulseTag);
-        engine::Action* pulse =
-            engine::Sequence::createWith(engine::ScaleTo::create(0.2f, 2), engine::ScaleTo::create(0.2f, 1));
+        engine::Action* pulse = engine::Sequence::createWith(engine::ScaleTo::create(0.2f, 2 * m_comboScale),
+                                                             engine::ScaleTo::create(0.2f, m_comboScale));
         pulse->setTag(kPulseTag);
         p_mCombStateScoreLabel->runAction(pulse);
     }
@@ -541,10 +550,15 @@ void LayerHUD::finishPropEffect(engine::Node* sprite, int propType, bool grantsT
         sprite->removeFromParentAndCleanup(true);
         return;
     }
-    const engine::Point target = propType <= 2 ? kTimeTarget : kScoreTarget;
-    std::vector<engine::FiniteTimeAction*> steps = {engine::MoveTo::create(0.3f, target),
-                                                    engine::ScaleTo::create(0.2f, 2),
-                                                    engine::FadeOut::create(0.2f)};
+    const bool time = propType <= 2;
+    const engine::Point target = time ? kTimeTarget : kScoreTarget;
+    const float landing = time ? kTimeLandingScale : kScoreLandingScale;
+    // It shrinks in the first half of the way: the less of the board it hides while crossing it, the
+    // better.
+    std::vector<engine::FiniteTimeAction*> steps = {
+        engine::Spawn::create({engine::MoveTo::create(kFlightSeconds, target),
+                               engine::ScaleTo::create(kFlightSeconds / 2, landing)}),
+        engine::ScaleTo::create(0.2f, 2 * landing), engine::FadeOut::create(0.2f)};
     if (grantsTime)
         steps.push_back(
             engine::CallFunc::create([propType] { GameLogic::getInstance()->receiveTimeReward(propType); }));
@@ -685,7 +699,7 @@ void LayerHUD::clear() {
     m_speedUpMarker = -1;
     if (p_mCombStateScoreLabel) {
         p_mCombStateScoreLabel->stopAllActions();
-        p_mCombStateScoreLabel->setScale(1);
+        p_mCombStateScoreLabel->setScale(m_comboScale);
         p_mCombStateScoreLabel->setOpacity(255);
         p_mCombStateScoreLabel->setPosition(m_comboHome);
         p_mCombStateScoreLabel->setString("0");

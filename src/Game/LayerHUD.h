@@ -150,8 +150,10 @@ private:
     engine::RefPtr<engine::ProgressTimer> m_hitCountBar;
     engine::RefPtr<engine::ProgressTimer> m_countDownBars[BAR_COUNT];
     engine::RefPtr<GamePause> m_pauseMenu;
-    // Where the layout puts the combo counter; "numfly" takes it away from there.
+    // Where and how large the layout puts the combo counter; "numfly" takes it away from there, and
+    // its pulse doubles that size and comes back to it.
     engine::Point m_comboHome;
+    float m_comboScale = 1;
     bool m_layerReady = false;
     bool m_entered = false;
 
