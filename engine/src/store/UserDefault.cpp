@@ -182,11 +182,19 @@ UserDefault::OpenResult UserDefault::tryOpen(std::string& reason) {
         return OpenResult::CannotOpen;
     }
     if (isNew) {
+        // One transaction: a kill between the table and the mark would leave an unmarked table, which
+        // the next start would take for another program's database and move aside.
         std::string create =
+            "BEGIN IMMEDIATE;"
             "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
             "PRAGMA application_id=" +
-            std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
-        if (!execute(m_db, create.c_str(), reason)) return OpenResult::CannotOpen;
+            std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+            ";COMMIT;";
+        if (!execute(m_db, create.c_str(), reason)) {
+            std::string ignored;
+            execute(m_db, "ROLLBACK", ignored);
+            return OpenResult::CannotOpen;
+        }
     }
 
     if (sqlite3_prepare_v2(m_db, "SELECT type, value FROM store WHERE key = ?1", -1, &m_select, nullptr) !=
