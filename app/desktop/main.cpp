@@ -7,6 +7,7 @@
 
 #include "DesktopHost.h"
 #include "FrameStats.h"
+#include "Frontend/Dialogs/RankDialog.h"
 #include "Frontend/FrontendManager.h"
 #include "Options.h"
 #include "Platform/Communication.h"
@@ -38,8 +39,10 @@ void configureFiles(const Options& options) {
     std::string dataDir = engine::UserDefault::getDataDirectory();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setWritablePath(dataDir);
-    // The host's files (the rank list) first, then the assets: given ones, generated ones, written ones.
-    std::vector<std::string> roots{dataDir};
+    // The assets: given ones, generated ones, written ones. The data folder holds the host's files (the
+    // rank list), and only those are looked up there: a stray table in it must not replace a shipped one.
+    files->setHostFiles(dataDir, {RankDialog::kRankListFile});
+    std::vector<std::string> roots;
     if (!options.assetsDir.empty()) roots.push_back(options.assetsDir);
     roots.push_back(GLINTFALL_GENERATED_ASSETS_DIR);
     roots.push_back(GLINTFALL_SOURCE_ASSETS_DIR);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Broken surroundings as a player may meet them: a store file that is not a database, a broken data
-# table and a broken picture in an --assets folder (searched before the built-in assets), and a rank
-# server that is down. Each time the game starts, reports the problem once, and plays on: the main
+# Broken surroundings as a player may meet them: a store file that is not a database, a stray table in
+# the data folder, a broken data table and a broken picture in an --assets folder (searched before the
+# built-in assets), and a rank server that is down. Each time the game starts, reports the problem once, and plays on: the main
 # menu, a round, its results.
 set -uo pipefail
 program=$1
@@ -41,6 +41,14 @@ cmp -s "$work/store/garbage" "$work/store/data/UserDefault.sqlite.corrupt-170000
 setup table xml/AchievementEN.xml
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<Import><Row><Id>1</Id><Type>' >"$work/table/assets/xml/AchievementEN.xml"
 play table '^E/.*AchievementEN\.xml' --assets "$work/table/assets"
+
+# An empty language table left in the data folder: the data folder holds only the host's files, so the
+# shipped table is read and nothing is reported.
+mkdir -p "$work/stray/data/xml"
+: >"$work/stray/data/xml/nf_conf_language.xml"
+"$program" --headless --data-dir "$work/stray/data" --clock 1700000000 --script "$script" \
+  >"$work/stray/out" 2>"$work/stray/err" || { fail "stray: a stray table in the data folder stopped the game:"; tail -5 "$work/stray/err"; }
+grep -q 'nf_conf_language' "$work/stray/err" && fail "stray: the stray table was read"
 
 # Pictures that do not decode: one of the menu (built twice in the run), one of the round.
 for picture in img/mainmenu/img_exp_bar.png img/ui/img_btn_pause.png; do

@@ -60,6 +60,15 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths = paths;
 }
 
+void FileUtils::setHostFiles(const std::string& folder, const std::vector<std::string>& relativeNames) {
+    m_hostFolder = folder;
+    m_hostFiles.clear();
+    for (const std::string& name : relativeNames) {
+        std::string normalized = normalizeName(name);
+        if (!normalized.empty()) m_hostFiles.push_back(normalized);
+    }
+}
+
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     auto existing = std::find(m_searchPaths.begin(), m_searchPaths.end(), path);
     if (existing != m_searchPaths.end()) m_searchPaths.erase(existing);
@@ -98,6 +107,11 @@ std::string FileUtils::fullPathForFilename(const std::string& relativeName) cons
         ENGINE_LOGW(kTag, "refused file name \"%s\": it must be relative and stay inside its root",
                     shown.c_str());
         return "";
+    }
+    if (!m_hostFolder.empty() &&
+        std::find(m_hostFiles.begin(), m_hostFiles.end(), name) != m_hostFiles.end()) {
+        std::string candidate = joinRoot(m_hostFolder, name);
+        if (isRegularFile(candidate)) return candidate;
     }
     // With no root set, the working directory is the one root.
     if (m_searchPaths.empty()) return isRegularFile(name) ? name : "";

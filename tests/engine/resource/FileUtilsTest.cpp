@@ -51,6 +51,23 @@ TEST_F(FileUtilsTest, FirstRootHoldingTheNameWins) {
     EXPECT_EQ(files->getSearchPaths().size(), 2u) << "re-adding a root moves it rather than doubling it";
 }
 
+TEST_F(FileUtilsTest, TheHostsFolderShadowsOnlyTheFilesTheHostWrites) {
+    writeFile("assets/xml/table.xml", "shipped table");
+    writeFile("assets/xml/RankInfos.plist", "shipped placeholder");
+    writeFile("host/xml/table.xml", "");  // a stray, empty file in the host's folder
+    writeFile("host/xml/RankInfos.plist", "the host's rank list");
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths({pathOf("assets")});
+    files->setHostFiles(pathOf("host"), {"xml/./RankInfos.plist"});
+
+    EXPECT_EQ(files->getStringFromFile("xml/table.xml"), "shipped table");
+    EXPECT_EQ(files->getStringFromFile("xml/RankInfos.plist"), "the host's rank list");
+    std::filesystem::remove(pathOf("host/xml/RankInfos.plist"));
+    EXPECT_EQ(files->getStringFromFile("xml/RankInfos.plist"), "shipped placeholder")
+        << "without the host's copy the shipped file is found";
+    files->setHostFiles("", {});
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesWithTheirBytes) {
     std::string binary("\x89PNG\0\r\n\x1a\n", 9);
     binary += std::string(200000, 'x');

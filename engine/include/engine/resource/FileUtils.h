@@ -17,8 +17,13 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
 
-    // The full path of the first root holding `relativeName`, or "" when none does or the name is
-    // refused.
+    // The files a host writes into its own folder (a rank list, say): these names, and only these,
+    // are looked up there before the search paths, so that a stray file in the host's folder can never
+    // replace one the game ships. An empty folder (the default) turns this off.
+    void setHostFiles(const std::string& folder, const std::vector<std::string>& relativeNames);
+
+    // The full path of the host's copy of `relativeName` if it is a host file the host wrote, else of
+    // the first root holding it; "" when none does or the name is refused.
     std::string fullPathForFilename(const std::string& relativeName) const;
     bool isFileExist(const std::string& relativeName) const;
     // Reads the whole file into `out`. False (and `out` emptied) when absent, refused or unreadable.
@@ -38,6 +43,8 @@ public:
 
 private:
     std::vector<std::string> m_searchPaths;
+    std::string m_hostFolder;
+    std::vector<std::string> m_hostFiles;  // normalised
     std::string m_writablePath;
 };
 
