@@ -1,6 +1,5 @@
 #include "Game/DiamondColorBlockInfo.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <stdlib.h>
 
@@ -11,6 +10,7 @@
 #include "Shell/TableInstance.h"
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/XmlReader.h"
 
 namespace {
 
@@ -19,13 +19,6 @@ constexpr int kRows = 8;
 constexpr int kColumns = 7;
 constexpr int kColours = 5;
 DiamondColorBlockInfo* s_instance = nullptr;
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
-
-// libxml2 would print its complaints on stderr; our own error line says what went wrong.
-void ignoreParserError(void*, xmlErrorPtr) {}
 
 bool named(const xmlNode* node, const std::string& name) {
     return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name.c_str())) == 0;
@@ -103,18 +96,10 @@ bool DiamondColorBlockInfo::load() {
 bool DiamondColorBlockInfo::parse(const std::string& data, const std::string& name,
                                   std::vector<Pattern>& patterns) {
     patterns.clear();
-    // Refused before parsing: this libxml2 has no switch that keeps a DTD from defining entities.
-    if (data.find("<!DOCTYPE") != std::string::npos || data.size() > static_cast<std::size_t>(INT_MAX)) {
-        ENGINE_LOGE(kTag, "%s: refused (a DOCTYPE, or too large)", name.c_str());
-        return false;
-    }
-    xmlSetStructuredErrorFunc(nullptr, ignoreParserError);
-    std::unique_ptr<xmlDoc, DocumentDeleter> document(
-        xmlReadMemory(data.data(), static_cast<int>(data.size()), name.c_str(), "utf-8",
-                      XML_PARSE_NOBLANKS | XML_PARSE_NONET));
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!document || document->intSubset || document->extSubset) {
-        ENGINE_LOGE(kTag, "%s: not a well-formed table", name.c_str());
+    std::string why;
+    engine::XmlDocument document = engine::readXml(data, why);
+    if (!document) {
+        ENGINE_LOGE(kTag, "%s: %s", name.c_str(), why.c_str());
         return false;
     }
     const xmlNode* root = xmlDocGetRootElement(document.get());

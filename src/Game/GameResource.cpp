@@ -1,6 +1,5 @@
 #include "Game/GameResource.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <climits>
@@ -9,6 +8,7 @@
 #include "Shell/TableInstance.h"
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/XmlReader.h"
 
 // The rows carry optional, numbered list entries, which the shell's fixed-record table reader cannot
 // express; the document is read with the same parser settings and the same refusals.
@@ -41,12 +41,6 @@ const char* const kListPrefixes[diamondResInfo::LIST_COUNT] = {
     "chargeFourColorChangePrompt_",
     "chargeFourColorChangeEffect_",
 };
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
-
-void ignoreParserNoise(void*, xmlErrorPtr) {}
 
 bool hasName(const xmlNode* node, const char* name) {
     return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
@@ -120,26 +114,10 @@ bool GameResource::load() {
 
 bool GameResource::parse(const std::string& data, const std::string& name,
                          std::vector<diamondResInfo>& rows) {
-    // Refused before parsing: this libxml2 has no switch that keeps a DTD from defining entities.
-    if (data.find("<!DOCTYPE") != std::string::npos) {
-        ENGINE_LOGE(kTag, "%s: documents with a DOCTYPE are refused", name.c_str());
-        return false;
-    }
-    if (data.empty() || data.size() > static_cast<std::size_t>(INT_MAX)) {
-        ENGINE_LOGE(kTag, "%s: empty or too large", name.c_str());
-        return false;
-    }
-    xmlSetStructuredErrorFunc(nullptr, ignoreParserNoise);
-    std::unique_ptr<xmlDoc, DocumentDeleter> document(
-        xmlReadMemory(data.data(), static_cast<int>(data.size()), name.c_str(), "utf-8",
-                      XML_PARSE_NOBLANKS | XML_PARSE_NONET));
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    std::string why;
+    engine::XmlDocument document = engine::readXml(data, why);
     if (!document) {
-        ENGINE_LOGE(kTag, "%s: not well-formed XML", name.c_str());
-        return false;
-    }
-    if (document->intSubset != nullptr || document->extSubset != nullptr) {
-        ENGINE_LOGE(kTag, "%s: documents with a DOCTYPE are refused", name.c_str());
+        ENGINE_LOGE(kTag, "%s: %s", name.c_str(), why.c_str());
         return false;
     }
     const xmlNode* root = xmlDocGetRootElement(document.get());

@@ -1,12 +1,12 @@
 #include "Shell/VelLanguageMan.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <cctype>
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/XmlReader.h"
 
 int g_eLanguage = VelLanguageMan::LANG_ENGLISH;
 
@@ -36,18 +36,16 @@ bool VelLanguageMan::init(int language) {
 }
 
 bool VelLanguageMan::loadFromMemory(const std::string& data) {
-    // No entity expansion, no DTD loading, no network: the table is data, nothing more.
-    xmlDoc* doc = xmlReadMemory(data.data(), static_cast<int>(data.size()), kTableFile, "utf-8",
-                                XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+    std::string why;
+    engine::XmlDocument doc = engine::readXml(data, why);
     if (!doc) {
-        ENGINE_LOGE(kTag, "%s does not parse", kTableFile);
+        ENGINE_LOGE(kTag, "%s: %s", kTableFile, why.c_str());
         return false;
     }
     bool ok = true;
-    xmlNode* root = xmlDocGetRootElement(doc);
-    if (xmlGetIntSubset(doc) || !root ||
-        xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>("Lanuage")) != 0) {
-        ENGINE_LOGE(kTag, "%s: the root must be \"Lanuage\" and the document carry no DOCTYPE", kTableFile);
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!root || xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>("Lanuage")) != 0) {
+        ENGINE_LOGE(kTag, "%s: the root must be \"Lanuage\"", kTableFile);
         ok = false;
     }
     for (xmlNode* child = ok ? root->children : nullptr; child; child = child->next) {
@@ -71,7 +69,6 @@ bool VelLanguageMan::loadFromMemory(const std::string& data) {
         if (attribute(child, "japanese", text)) texts[LANG_JAPANESE] = text;
         if (attribute(child, "thailand", text)) texts[LANG_THAILAND] = text;
     }
-    xmlFreeDoc(doc);
     return ok;
 }
 

@@ -1,6 +1,5 @@
 #include "Shell/XmlTableReader.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <climits>
@@ -10,24 +9,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/XmlReader.h"
 
 namespace {
 
 const char* const kTag = "XmlTable";
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
-
-// Keeps the parser's first complaint for our own error line instead of libxml2's stderr output.
-void keepFirstError(void* context, xmlErrorPtr error) {
-    auto* first = static_cast<std::string*>(context);
-    if (first->empty() && error != nullptr && error->message != nullptr) {
-        *first = error->message;
-        while (!first->empty() && first->back() == '\n') first->pop_back();
-        *first += " at line " + std::to_string(error->line);
-    }
-}
 
 bool isElement(const xmlNode* node) {
     return node->type == XML_ELEMENT_NODE;
@@ -109,30 +95,10 @@ bool XmlTableReader::readMemory(const std::string& data, const std::string& name
         ENGINE_LOGE(kTag, "%s: read with no field names", name.c_str());
         return false;
     }
-    // Refused before parsing: this libxml2 has no switch that keeps a DTD from defining entities.
-    if (data.find("<!DOCTYPE") != std::string::npos) {
-        ENGINE_LOGE(kTag, "%s: documents with a DOCTYPE are refused", name.c_str());
-        return false;
-    }
-    if (data.size() > static_cast<std::size_t>(INT_MAX)) {
-        ENGINE_LOGE(kTag, "%s: too large", name.c_str());
-        return false;
-    }
-
-    std::string parseError;
-    xmlSetStructuredErrorFunc(&parseError, keepFirstError);
-    std::unique_ptr<xmlDoc, DocumentDeleter> document(
-        xmlReadMemory(data.data(), static_cast<int>(data.size()), name.c_str(), "utf-8",
-                      XML_PARSE_NOBLANKS | XML_PARSE_NONET));
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-
+    std::string why;
+    engine::XmlDocument document = engine::readXml(data, why);
     if (!document) {
-        ENGINE_LOGE(kTag, "%s: not well-formed XML (%s)", name.c_str(),
-                    parseError.empty() ? "empty document" : parseError.c_str());
-        return false;
-    }
-    if (document->intSubset != nullptr || document->extSubset != nullptr) {
-        ENGINE_LOGE(kTag, "%s: documents with a DOCTYPE are refused", name.c_str());
+        ENGINE_LOGE(kTag, "%s: %s", name.c_str(), why.c_str());
         return false;
     }
     const xmlNode* root = xmlDocGetRootElement(document.get());

@@ -2,8 +2,7 @@
 // The XML side of a layout file: parsing from memory with the house's libxml2 settings, and small
 // accessors over the tree. Shared by the reader and the validator.
 //
-// A layout never needs a DOCTYPE, and an internal subset is where entity expansion attacks live, so
-// any DOCTYPE is refused before libxml2 sees the text, and again on the parsed tree.
+// A layout never needs a DOCTYPE: the engine's XML reader refuses any.
 #include <libxml/tree.h>
 
 #include <memory>
@@ -11,13 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/resource/XmlReader.h"
+
 namespace engine {
 namespace layout {
 
-struct XmlDocFree {
-    void operator()(xmlDoc* doc) const;
-};
-using XmlDocument = std::unique_ptr<xmlDoc, XmlDocFree>;
+using engine::XmlDocument;
 
 // Null (and `why` set) when the text is not well-formed, holds a DOCTYPE or is too large.
 XmlDocument parseLayoutXml(const std::string& text, std::string& why);

@@ -1,4 +1,4 @@
-// Sections: the DOCTYPE gate · libxml2 errors · the reader · the writer · files.
+// Sections: the reader · the writer · files.
 #include "engine/resource/PropertyList.h"
 
 #include <libxml/parser.h>
@@ -15,12 +15,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/XmlReader.h"
 
 namespace engine {
 namespace {
 
 const char* const kTag = "PropertyList";
-const int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET;
 // libxml2 already stops at 256 levels without XML_PARSE_HUGE; this keeps our own recursion bounded
 // whatever the library does.
 const int kMaxDepth = 512;
@@ -31,123 +31,8 @@ const char* const kHeader =
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
 
-// --- the DOCTYPE gate -------------------------------------------------------------------------------
-// An internal subset can declare entities, and libxml2 has no switch that refuses them, so a document
-// whose DOCTYPE carries one is turned away before libxml2 sees it. Only the prolog is scanned: a
-// DOCTYPE can stand nowhere else.
-
 bool isXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-class PrologScanner {
-public:
-    explicit PrologScanner(const std::string& text) : m_text(text) {}
-
-    // False when the prolog holds a DOCTYPE other than an external-only one for "plist".
-    bool acceptsDoctype(std::string& why) {
-        if (m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) m_at = 3;
-        for (;;) {
-            skipSpace();
-            if (startsWith("<?")) {
-                if (!skipPast("?>")) return true;  // unterminated: libxml2 reports it
-            } else if (startsWith("<!--")) {
-                if (!skipPast("-->")) return true;
-            } else if (startsWith("<!DOCTYPE")) {
-                m_at += 9;
-                return checkDoctype(why);
-            } else {
-                return true;  // the root element, or something libxml2 will refuse
-            }
-        }
-    }
-
-private:
-    bool startsWith(const char* word) const { return m_text.compare(m_at, std::strlen(word), word) == 0; }
-    bool skipPast(const char* word) {
-        size_t found = m_text.find(word, m_at);
-        if (found == std::string::npos) return false;
-        m_at = found + std::strlen(word);
-        return true;
-    }
-    bool skipSpace() {
-        size_t start = m_at;
-        while (m_at < m_text.size() && isXmlSpace(m_text[m_at])) ++m_at;
-        return m_at > start;
-    }
-    std::string word() {
-        size_t start = m_at;
-        while (m_at < m_text.size() && !isXmlSpace(m_text[m_at]) && m_text[m_at] != '>' &&
-               m_text[m_at] != '[' && m_text[m_at] != '"' && m_text[m_at] != '\'') {
-            ++m_at;
-        }
-        return m_text.substr(start, m_at - start);
-    }
-    bool quoted() {
-        if (m_at >= m_text.size() || (m_text[m_at] != '"' && m_text[m_at] != '\'')) return false;
-        size_t end = m_text.find(m_text[m_at], m_at + 1);
-        if (end == std::string::npos) return false;
-        m_at = end + 1;
-        return true;
-    }
-    bool checkDoctype(std::string& why) {
-        if (!skipSpace() || word() != "plist") {
-            why = "a DOCTYPE for another document type";
-            return false;
-        }
-        skipSpace();
-        std::string keyword = word();
-        if (keyword == "PUBLIC") {
-            skipSpace();
-            if (!quoted() || !skipSpace() || !quoted()) {
-                why = "a malformed DOCTYPE";
-                return false;
-            }
-        } else if (keyword == "SYSTEM") {
-            skipSpace();
-            if (!quoted()) {
-                why = "a malformed DOCTYPE";
-                return false;
-            }
-        } else if (!keyword.empty()) {
-            why = "a malformed DOCTYPE";
-            return false;
-        }
-        skipSpace();
-        if (m_at < m_text.size() && m_text[m_at] == '>') return true;
-        why = "a DOCTYPE with an internal subset";
-        return false;
-    }
-
-    const std::string& m_text;
-    size_t m_at = 0;
-};
-
-// --- libxml2 errors ---------------------------------------------------------------------------------
-// libxml2 would print every error to standard error; we keep the first and log it as our one line.
-
-struct ParseErrors {
-    std::string first;
-};
-
-#if LIBXML_VERSION >= 21200
-using XmlErrorArgument = const xmlError*;
-#else
-using XmlErrorArgument = xmlErrorPtr;
-#endif
-
-void collectError(void* userData, XmlErrorArgument error) {
-    auto* context = static_cast<xmlParserCtxtPtr>(userData);
-    auto* errors = context ? static_cast<ParseErrors*>(context->_private) : nullptr;
-    if (!errors || !error || !errors->first.empty() || error->level == XML_ERR_WARNING) return;
-    std::string message = error->message ? error->message : "unknown error";
-    while (!message.empty() && isXmlSpace(message.back())) message.pop_back();
-    errors->first = "line " + std::to_string(error->line) + ": " + message;
-}
-
-void initLibxml() {
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
 }
 
 // --- the reader -------------------------------------------------------------------------------------
@@ -474,31 +359,13 @@ bool parseDocument(const std::string& xml, PlistValue& out, std::string& why) {
         why = "the document is empty";
         return false;
     }
-    if (xml.size() > static_cast<size_t>(INT_MAX)) {
-        why = "the document is too large";
-        return false;
-    }
-    if (!PrologScanner(xml).acceptsDoctype(why)) return false;
-
-    initLibxml();
-    xmlParserCtxtPtr context = xmlNewParserCtxt();
-    if (!context) {
-        why = "no parser could be created";
-        return false;
-    }
-    ParseErrors errors;
-    context->_private = &errors;
-    context->sax->serror = collectError;
-    xmlDocPtr doc =
-        xmlCtxtReadMemory(context, xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8", kParseOptions);
-    xmlFreeParserCtxt(context);
-    if (!doc) {
-        why = errors.first.empty() ? "not well-formed" : errors.first;
-        return false;
-    }
+    // Property lists carry Apple's DOCTYPE, naming a DTD that is never loaded.
+    XmlReadOptions options;
+    options.externalDoctypeRoot = "plist";
+    XmlDocument doc = readXml(xml, why, options);
+    if (!doc) return false;
     TreeReader reader;
-    bool ok = reader.readDocument(doc, out);
-    xmlFreeDoc(doc);
+    bool ok = reader.readDocument(doc.get(), out);
     if (!ok) why = reader.error();
     return ok;
 }

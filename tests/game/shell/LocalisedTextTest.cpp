@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Shell/TextManager.h"
 #include "Shell/VelLanguageMan.h"
 #include "engine/resource/FileUtils.h"
+#include "support/StderrCapture.h"
 
 namespace {
 
@@ -84,11 +86,17 @@ TEST_F(LocalisedTextTest, BrokenLanguageTablesFailTheLoad) {
         {"wrong root", R"(<Language><Txt id="#id#a" english="a"/></Language>)"},
         {"not xml", "<Lanuage><Txt id="},
         {"doctype", R"(<!DOCTYPE Lanuage [<!ENTITY x "y">]><Lanuage/>)"},
+        {"an entity loop",
+         R"(<!DOCTYPE Lanuage [<!ENTITY a "&b;"><!ENTITY b "&a;">]><Lanuage>&a;</Lanuage>)"},
     };
     for (const Case& c : cases) {
         write("xml/nf_conf_language.xml", c.text);
         VelLanguageMan::destroyInstance();
-        EXPECT_FALSE(VelLanguageMan::instance()->init(0)) << c.name;
+        std::string printed =
+            test_support::stderrOf([&] { EXPECT_FALSE(VelLanguageMan::instance()->init(0)) << c.name; });
+        // One line of our own log, never libxml2's raw output.
+        EXPECT_EQ(printed.find("parser error"), std::string::npos) << c.name << ": " << printed;
+        EXPECT_LE(std::count(printed.begin(), printed.end(), '\n'), 1) << c.name << ": " << printed;
     }
     std::filesystem::remove(root / "xml/nf_conf_language.xml");
     VelLanguageMan::destroyInstance();
