@@ -98,13 +98,18 @@ TEST_F(ProfileCrashTest, SavesSurviveSigkillAtRandomMoments) {
             saveUntilKilled(run, pipeFds[1]);
         }
         close(pipeFds[1]);
+        // Odd runs are killed at any moment from the start, the store's creation and opening included;
+        // even runs only once a save has returned, so that half the kills land among the saves however
+        // slowly a loaded machine starts the child.
+        int lastDone = -1, step = 0;
+        if (run % 2 == 0 && read(pipeFds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step))
+            lastDone = step;
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
 
-        int lastDone = -1, step = 0;
         while (read(pipeFds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step)) lastDone = step;
         close(pipeFds[0]);
 
