@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Frontend/Dialogs/Dialog.h"
 #include "Frontend/FrontendManager.h"
 #include "Game/GameLogic.h"
 #include "Game/LayerDiamond.h"
@@ -65,6 +66,13 @@ json labels() {
     return list;
 }
 
+// Whether the dialog a node belongs to slides in or out: its buttons take no press until it rests.
+bool inSlidingDialog(engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (auto* dialog = dynamic_cast<Dialog*>(node)) return dialog->isSliding();
+    return false;
+}
+
 json buttons() {
     json list = json::array();
     walkVisible(engine::Director::getInstance()->getRunningScene(), [&](engine::Node* node) {
@@ -72,7 +80,8 @@ json buttons() {
         if (!button || !isOnScreen(button)) return;
         json entry{{"selector", button->getSelectorName()},
                    {"title", button->getCurrentTitle()},
-                   {"enabled", button->isEnabled()}};
+                   {"enabled", button->isEnabled()},
+                   {"sliding", inSlidingDialog(button)}};
         entry.update(position(node));
         list.push_back(std::move(entry));
     });

@@ -24,11 +24,12 @@ DESIGN_HEIGHT = 960
 
 
 def settled(game, selector):
-    """Runs the headless game until the button shows and has stopped moving; its design point."""
+    """Runs the headless game until the button shows and has stopped moving, and its dialog has ended
+    its opening (a dialog takes no press before); its design point."""
     last = None
     for _ in range(120):
         dump = game.look(5)
-        found = [b for b in e2e.buttons(dump, selector) if b["enabled"]]
+        found = [b for b in e2e.buttons(dump, selector) if b["enabled"] and not b.get("sliding")]
         if found:
             at = (found[0]["x"], found[0]["y"])
             if at == last:

@@ -191,8 +191,9 @@ def main(name, body):
 
 
 def showing(selector):
-    """A predicate for advance_until: a visible, enabled button with that selector is on screen."""
-    return lambda dump: any(b["enabled"] for b in buttons(dump, selector))
+    """A predicate for advance_until: a visible, enabled button with that selector is on screen, and
+    its dialog has come to rest (a dialog's buttons take no press while it slides in or out)."""
+    return lambda dump: any(b["enabled"] and not b.get("sliding") for b in buttons(dump, selector))
 
 
 def launch_to_main_menu(game):

@@ -197,9 +197,8 @@ engine::ControlButton* BuyPropLayer::getDetailButton(int row) const {
 // ---- presentation ----------------------------------------------------------------------------------
 
 void BuyPropLayer::thislayerUp() {
-    setFollowOnCode(kNothingFollows);
     refreshCounts();
-    runTimeline("BuyPropUp");
+    openWith("BuyPropUp");
 }
 
 void BuyPropLayer::thisLayerDownAndRankUp() {

@@ -3,7 +3,13 @@
 #include "Frontend/FrontendManager.h"
 #include "Shell/SceneManager.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ControlButton.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 const char* kTag = "Dialog";
@@ -21,7 +27,7 @@ void Dialog::setAnimationManager(engine::LayoutAnimationManager* manager) {
         m_animationManager->setAnimationCompletedCallback(nullptr, {});
     m_animationManager = manager;
     m_callbackTarget = dialogNode();
-    if (manager) manager->setAnimationCompletedCallback(m_callbackTarget, [this] { callBack(); });
+    if (manager) manager->setAnimationCompletedCallback(m_callbackTarget, [this] { timelineCompleted(); });
 }
 
 engine::LayoutAnimationManager* Dialog::getAnimationManager() const {
@@ -35,13 +41,36 @@ void Dialog::callBack() {
     onFollowOn(m_followOnCode);
 }
 
-void Dialog::openWith(const char* timeline) {
-    m_followOnCode = kNothingFollows;
+void Dialog::timelineCompleted() {
+    if (m_presence == Presence::Opening) {
+        setPresence(Presence::Shown);
+    } else if (m_presence == Presence::Closing) {
+        setPresence(Presence::Away);
+    }
+    callBack();
+}
+
+void Dialog::setPresence(Presence presence) {
+    if (presence == m_presence) return;
+    m_presence = presence;
+    onPresenceChanged();
+}
+
+bool Dialog::reportsEndOf(const char* timeline) const {
+    return m_animationManager &&
+           m_animationManager->getAnimationCompletedCallbackTarget() == m_callbackTarget &&
+           m_animationManager->hasSequenceNamed(timeline);
+}
+
+void Dialog::openWith(const char* timeline, int code) {
+    m_followOnCode = code;
+    setPresence(reportsEndOf(timeline) ? Presence::Opening : Presence::Shown);
     runTimeline(timeline);
 }
 
 void Dialog::closeWith(const char* timeline, int code) {
     m_followOnCode = code;
+    setPresence(reportsEndOf(timeline) ? Presence::Closing : Presence::Away);
     runTimeline(timeline);
 }
 
@@ -53,6 +82,22 @@ bool Dialog::runTimeline(const char* timeline) {
     }
     manager->runAnimationsForSequenceNamed(timeline);
     return true;
+}
+
+bool Dialog::drawsAt(const engine::Node* node, const engine::Point& worldPoint) {
+    if (!node || !node->isVisible()) return false;
+    bool draws =
+        dynamic_cast<const engine::Sprite*>(node) || dynamic_cast<const engine::Scale9Sprite*>(node) ||
+        dynamic_cast<const engine::LabelTTF*>(node) || dynamic_cast<const engine::LabelBMFont*>(node) ||
+        dynamic_cast<const engine::ProgressTimer*>(node) || dynamic_cast<const engine::ControlButton*>(node);
+    if (draws) {
+        engine::Point local = node->convertToNodeSpace(worldPoint);
+        const engine::Size& size = node->getContentSize();
+        if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height) return true;
+    }
+    for (const engine::Node* child : node->getChildren())
+        if (drawsAt(child, worldPoint)) return true;
+    return false;
 }
 
 FrontendManager* Dialog::findMenuScene() {

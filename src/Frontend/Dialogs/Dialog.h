@@ -11,8 +11,15 @@
 //
 // States and other dialogs that cannot include a dialog's class reach its named operations and flags
 // through runOperation and queryFlag. Main thread only.
+//
+// Touches: a dialog is drawn over the menu layer's own controls and over the dialogs built before it,
+// so it must also answer touches before them. Whatever it draws on screen takes the touches that land
+// on it (its buttons first), sliding in and out included; nothing beneath gets them. While it slides,
+// its own buttons take no press either: the buttons that start a round sit where the results' confirm
+// buttons sit, and a quick tap meant for one would otherwise press the next one passing under it.
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutAnimationManager.h"
 
@@ -25,6 +32,15 @@ class FSM;
 class Dialog {
 public:
     static constexpr int kNothingFollows = 100;
+    // The dialog and the buttons inside it, ahead of the menu layer's own buttons (0). Among dialogs
+    // the one built later, drawn on top, answers first; a dialog answers after its own buttons.
+    static constexpr int kTouchPriority = -1;
+    // A dialog that slides in or out answers ahead of every dialog's buttons, its own included.
+    static constexpr int kSlidingTouchPriority = -2;
+
+    // Where the dialog stands in its presentation cycle: Away before its first opening and once a
+    // closing has ended, Opening and Closing while that timeline runs.
+    enum class Presence { Away, Opening, Shown, Closing };
 
     Dialog() = default;
     Dialog(const Dialog&) = delete;
@@ -35,6 +51,9 @@ public:
     void setAnimationManager(engine::LayoutAnimationManager* manager);
     // The manager handed over, else the one the layout reader left on the node, else null.
     engine::LayoutAnimationManager* getAnimationManager() const;
+
+    Presence getPresence() const { return m_presence; }
+    bool isSliding() const { return m_presence == Presence::Opening || m_presence == Presence::Closing; }
 
     int getFollowOnCode() const { return m_followOnCode; }
     void setFollowOnCode(int code) { m_followOnCode = code; }
@@ -60,9 +79,14 @@ public:
     // DelayTransitionTo through the scene registry: safe while a state's update runs.
     static void requestStateLater(const char* stateName);
 
+    // Whether something `node` or a node under it draws lies at `worldPoint`. Only what is shown
+    // counts: an invisible node covers nothing, nor does a container (a plain node or layer) by its
+    // own size.
+    static bool drawsAt(const engine::Node* node, const engine::Point& worldPoint);
+
 protected:
-    // Code 100, then the timeline.
-    void openWith(const char* timeline);
+    // Code 100 (or the code of what the opening's own end must do), then the timeline.
+    void openWith(const char* timeline, int code = kNothingFollows);
     // The code of what follows, then the timeline. A second closing before the first ends replaces
     // the code and restarts the timeline, so one completion acts once, on the later code.
     void closeWith(const char* timeline, int code);
@@ -71,10 +95,20 @@ protected:
 
     // Acts on one follow-on code; codes the class does not know (100 among them) do nothing.
     virtual void onFollowOn(int code) = 0;
+    // After each change of presence: what answers touches first follows it.
+    virtual void onPresenceChanged() {}
 
 private:
+    void setPresence(Presence presence);
+    // A timeline of ours has completed: the slide it was has ended, then the callback acts.
+    void timelineCompleted();
+    // Whether `timeline` will run and report its end to us; a slide that cannot is over at once, or
+    // the dialog would never take a press again.
+    bool reportsEndOf(const char* timeline) const;
+
     engine::RefPtr<engine::LayoutAnimationManager> m_animationManager;
     // Who registered the callback, for the destructor (the node is no longer ours to ask by then).
     engine::Ref* m_callbackTarget = nullptr;
     int m_followOnCode = kNothingFollows;
+    Presence m_presence = Presence::Away;
 };

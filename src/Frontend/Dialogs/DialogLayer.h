@@ -15,6 +15,7 @@
 //   class SettingsDialogLoader : public VelLayerLoader<SettingsDialog, SettingsDialogLoader> {};
 #include "Frontend/Dialogs/Dialog.h"
 #include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "engine/app/Touch.h"
 
 template <typename D, typename Base = engine::Layer>
 class DialogLayer : public LayoutBoundLayer<D, Base>, public Dialog {
@@ -37,8 +38,24 @@ public:
 
     engine::Node* dialogNode() override { return this; }
 
+    // Before the dialog and its children register for touches: they register with the dialog's
+    // priorities, the dialog first, so that at one priority its buttons are asked before it.
+    void onEnter() override {
+        raiseTouchPriorities(this);
+        this->setTouchPriority(touchPriority());
+        this->setTouchEnabled(true);
+        this->setSwallowsTouches(true);
+        LayoutBoundLayer<D, Base>::onEnter();
+    }
+
+    // Takes every touch that lands on what the dialog shows and that no button of it took; while it
+    // slides it is asked before its buttons and takes the touches on them too.
+    bool ccTouchBegan(engine::Touch* touch) override { return touch && drawsAt(this, touch->getLocation()); }
+
 protected:
     DialogLayer() = default;
+
+    void onPresenceChanged() override { this->setTouchPriority(touchPriority()); }
 
     // Follow-on table entries.
     static FollowOn<D> toState(int code, const char* stateName) { return {code, stateName, false, nullptr}; }
@@ -58,6 +75,20 @@ protected:
                 requestState(entry.state);
             }
             return;
+        }
+    }
+
+private:
+    int touchPriority() const { return isSliding() ? kSlidingTouchPriority : kTouchPriority; }
+
+    // A layer inside the dialog (a button) answers no later than the dialog; one that must answer
+    // sooner keeps its priority.
+    static void raiseTouchPriorities(engine::Node* node) {
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* layer = dynamic_cast<engine::Layer*>(child);
+                layer && layer->getTouchPriority() > kTouchPriority)
+                layer->setTouchPriority(kTouchPriority);
+            raiseTouchPriorities(child);
         }
     }
 };

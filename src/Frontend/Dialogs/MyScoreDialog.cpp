@@ -106,8 +106,7 @@ void MyScoreDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 
 void MyScoreDialog::thisLayerUp() {
     m_booked = false;
-    setFollowOnCode(kOpening);
-    runTimeline(kUpTimeline);
+    openWith(kUpTimeline, kOpening);
 }
 
 bool MyScoreDialog::isCountingUp() const {

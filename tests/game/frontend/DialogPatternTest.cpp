@@ -146,6 +146,82 @@ TEST_F(DialogPatternTest, AClosingInTheMenuRequestsTheNextState) {
     EXPECT_EQ(menu->getFSM()->GetCurrentState(), "SettingsState");
 }
 
+// A panel and a button of the dialog, on screen where it rests and where it slides (the timelines
+// keep it in place), and a layer of buttons beneath it that entered the stage after it, as the main
+// menu's own buttons do.
+const char* kTouchLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<layout>
+  <node class="PatternDialog" size="640,960">
+    <node class="Scale9Sprite" picture="img/ui/img_bg_panel.png" preferredSize="300,100" position="320,600"/>
+    <node class="ControlButton" selector="BtnOk" preferredSize="200,80" position="320,200"/>
+  </node>
+  <timeline name="Up" length="0.25"><key node="root" property="position" time="0.25" value="0,0"/></timeline>
+  <timeline name="Down" length="0.25"><key node="root" property="position" time="0.25" value="0,0"/></timeline>
+</layout>)";
+
+TEST_F(DialogPatternTest, WhatADialogShowsTakesTheTapsOnItAndItsButtonsOnlyWhileItRests) {
+    VelNodeLoaderLibrary* library = VelNodeLoaderLibrary::library();
+    library->registerNodeLoader("PatternDialog", PatternDialogLoader::loader());
+    library->registerDefaultNodeLoaders();
+    m_reader = engine::LayoutReader::create(library);
+    auto* dialog = dynamic_cast<PatternDialog*>(m_reader->readNodeGraphFromString(kTouchLayout));
+    ASSERT_NE(dialog, nullptr);
+    dialog->setAnimationManager(m_reader->getAnimationManager());
+    m_stage->addChild(dialog);
+
+    int beneath[3] = {0, 0, 0};
+    engine::Layer* under = engine::Layer::create();
+    const engine::Point spots[3] = {{320, 600}, {320, 200}, {600, 900}};  // panel, button, nothing
+    for (int i = 0; i < 3; ++i) {
+        engine::ControlButton* button = engine::ControlButton::create();
+        button->setPreferredSize(engine::Size(60, 60));
+        button->setPosition(spots[i]);
+        button->addTargetWithActionForControlEvents(
+            under, [&beneath, i](engine::Ref*, engine::ControlEvent) { ++beneath[i]; },
+            engine::ControlEvent::TouchUpInside);
+        under->addChild(button);
+    }
+    m_stage->addChild(under);
+    auto tapAll = [&] {
+        for (const engine::Point& spot : spots) tap(spot);
+    };
+
+    tapAll();  // never opened: nothing slides, the button takes its press
+    EXPECT_EQ(dialog->presses, 1);
+    dialog->thisLayerUp();
+    EXPECT_EQ(dialog->getPresence(), Dialog::Presence::Opening);
+    tapAll();
+    EXPECT_EQ(dialog->presses, 1) << "a dialog sliding in took a press";
+    frames(20);
+    EXPECT_EQ(dialog->getPresence(), Dialog::Presence::Shown);
+    tapAll();
+    EXPECT_EQ(dialog->presses, 2);
+    dialog->thisLayerDown(1);
+    EXPECT_EQ(dialog->getPresence(), Dialog::Presence::Closing);
+    tapAll();
+    EXPECT_EQ(dialog->presses, 2) << "a dialog sliding out took a press";
+    frames(20);
+    EXPECT_EQ(dialog->getPresence(), Dialog::Presence::Away);
+    EXPECT_EQ(dialog->firsts, 1);
+    EXPECT_EQ(beneath[0], 0) << "a tap on the dialog's panel reached a button beneath it";
+    EXPECT_EQ(beneath[1], 0) << "a tap on the dialog's button reached a button beneath it";
+    EXPECT_EQ(beneath[2], 4) << "a tap beside the dialog must reach what is there";
+}
+
+// A dialog whose manager was not handed over never hears of its timeline's end: it must not stay
+// sliding, or it would never take a press again.
+TEST_F(DialogPatternTest, AnOpeningWithoutACompletionToWaitForRestsAtOnce) {
+    PatternDialog* dialog = readDialog();
+    dialog->setAnimationManager(nullptr);
+    dialog->thisLayerUp();
+    EXPECT_EQ(dialog->getPresence(), Dialog::Presence::Shown);
+    PatternDialog* other = readDialog();
+    other->thisLayerDown(1);
+    EXPECT_EQ(other->getPresence(), Dialog::Presence::Closing);
+    frames(20);
+    EXPECT_EQ(other->getPresence(), Dialog::Presence::Away);
+}
+
 class FrameHooks : public BaseDialog {
 public:
     static FrameHooks* create() {

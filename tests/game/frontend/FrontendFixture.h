@@ -29,8 +29,10 @@
 #include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
+#include "engine/app/TouchDispatcher.h"
 #include "engine/audio/RecordingSoundEngine.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/scene/ControlButton.h"
 #include "engine/store/UserDefault.h"
 
 // Stands in for any menu dialog: records the operations asked of it, opens with "Up" and closes with
@@ -76,6 +78,7 @@ class FrontendFixture : public testing::Test {
 protected:
     static constexpr std::int64_t kStartSeconds = 1700000000;
     static constexpr float kFrame = 1.0f / 60;
+    static constexpr int kTapTouch = 7;
 
     void SetUp() override {
         char pattern[] = "/tmp/frontend-XXXXXX";
@@ -166,6 +169,37 @@ protected:
 
     static void frames(int count, float dt = kFrame) {
         for (int i = 0; i < count; ++i) engine::Director::getInstance()->stepFrame(dt);
+    }
+
+    // A touch that begins and ends at `point` (design points), as a player's quick tap.
+    static void tap(const engine::Point& point) {
+        engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+        touches->touchBegan(kTapTouch, point);
+        touches->touchEnded(kTapTouch, point);
+    }
+
+    // The centre of `node` on screen.
+    static engine::Point centreOf(const engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+    }
+
+    // Whether `point` lies on `node`'s box as it stands on screen now.
+    static bool covers(const engine::Node* node, const engine::Point& point) {
+        engine::Point local = node->convertToNodeSpace(point);
+        const engine::Size& size = node->getContentSize();
+        return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+    }
+
+    // The first button under `root` whose layout selector is `selector`; null when there is none.
+    static engine::ControlButton* findButton(engine::Node* root, const std::string& selector) {
+        if (!root) return nullptr;
+        if (auto* button = dynamic_cast<engine::ControlButton*>(root);
+            button && button->getSelectorName() == selector)
+            return button;
+        for (engine::Node* child : root->getChildren())
+            if (engine::ControlButton* found = findButton(child, selector)) return found;
+        return nullptr;
     }
 
     std::vector<std::string> operationsOf(MenuDialogSlot slot) const {

@@ -148,4 +148,80 @@ TEST_F(ResultsFlowTest, AConfirmWhileTheDialogComesInBooksTheRoundFirst) {
     EXPECT_TRUE(waitForState(LevelUpState::sName));
 }
 
+// The confirm buttons of the results, the main menu's play button and the shop's start button sit on
+// one spot. A player tapping through the results confirms each one that has come in; the taps that
+// follow land while the next dialog slides in, and none of them may press it: the play and start
+// buttons would run into a round and take a life.
+struct QuickTapCase {
+    const char* name;
+    int exp;  // the experience the player starts at (299 of 300: the round levels up)
+    // The taps go on while a confirmed dialog slides out, too: they must not confirm it again, which
+    // would start its closing over and hold it on screen.
+    bool tapWhileLeaving;
+    std::vector<std::string> states;
+};
+
+class QuickTaps : public ResultsFixture, public testing::WithParamInterface<QuickTapCase> {
+protected:
+    // The dialog of the menu's current state, as the main menu layer holds it.
+    Dialog* dialogOnScreen() const {
+        static const std::pair<const char*, MenuDialogSlot> kDialogs[] = {
+            {MyScoreMenuState::sName, MENU_DIALOG_MY_SCORE},
+            {LevelUpState::sName, MENU_DIALOG_LEVEL_UP},
+            {AchievementState::sName, MENU_DIALOG_ACHIEVEMENT},
+            {SplashMenuState::sName, MENU_DIALOG_RANK},
+            {BuyPropState::sName, MENU_DIALOG_BUY_PROP}};
+        for (const auto& [name, slot] : kDialogs)
+            if (state() == name) return menuLayer()->getDialog(slot);
+        return nullptr;
+    }
+};
+
+TEST_P(QuickTaps, ThroughTheResultsDoNotStartARoundOrCostALife) {
+    const QuickTapCase& c = GetParam();
+    startAt(1, c.exp);
+    PlayerProfile::saveLives(5);
+    rowOf(AchievementType_PlayRounds, 1) = {1, 2, 10, "img_achv_rounds_1", "First round", "Coins"};
+    round.score = 2000;
+    MyScoreDialog* score = bookRound();
+    ASSERT_TRUE(score && score->isBooked());
+    const engine::Point spot = centreOf(findButton(score, "BtnComforn"));
+    engine::Director* director = engine::Director::getInstance();
+    auto leftTheMenu = [&] { return director->getNextScene() || director->getRunningScene() != menu; };
+    std::vector<std::string> visited{state()};
+    // Until the main menu has come to rest (or a round began): a tap on each result dialog that
+    // rests, and a tap on every frame while a dialog slides.
+    for (int frame = 0; frame < 600 && !leftTheMenu(); ++frame) {
+        Dialog* dialog = dialogOnScreen();
+        if (!dialog) break;
+        Dialog::Presence presence = dialog->getPresence();
+        if (presence == Dialog::Presence::Shown && state() == SplashMenuState::sName) break;
+        if (presence != Dialog::Presence::Closing || c.tapWhileLeaving) tap(spot);
+        frames(1);
+        if (!leftTheMenu() && state() != visited.back()) visited.push_back(state());
+    }
+    for (int frame = 0; frame < 90 && !leftTheMenu(); ++frame) frames(1);  // a heart flying to a round lands
+    EXPECT_FALSE(leftTheMenu()) << "a round was started";
+    EXPECT_EQ(LifeManager::getInstance()->getLifeCount(), 5);
+    EXPECT_EQ(visited, c.states);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, QuickTaps,
+    testing::Values(QuickTapCase{"ToAnAchievement",
+                                 0,
+                                 false,
+                                 {MyScoreMenuState::sName, AchievementState::sName, SplashMenuState::sName}},
+                    QuickTapCase{"ToALevelUpAndAnAchievement",
+                                 299,
+                                 false,
+                                 {MyScoreMenuState::sName, LevelUpState::sName, AchievementState::sName,
+                                  SplashMenuState::sName}},
+                    QuickTapCase{"TappingOnWhileEachLeaves",
+                                 299,
+                                 true,
+                                 {MyScoreMenuState::sName, LevelUpState::sName, AchievementState::sName,
+                                  SplashMenuState::sName}}),
+    [](const testing::TestParamInfo<QuickTapCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
