@@ -158,6 +158,7 @@ void Node::addChild(Node* child, int zOrder) {
 void Node::addChild(Node* child, int zOrder, int tag) {
     assert(child && "addChild() needs a child");
     assert(!child->m_parent && "addChild(): the child already has a parent; remove it first");
+    assert(child != this && "addChild(): a node cannot be its own child");
     if (!child || child->m_parent || child == this) return;
     child->retain();
     child->m_parent = this;

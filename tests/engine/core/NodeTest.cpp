@@ -132,3 +132,16 @@ TEST_F(NodeTest, UserObjectIsRetainedWhileSet) {
     EXPECT_EQ(object->getReferenceCount(), 1u);
     EXPECT_EQ(holder->getUserObject(), object);
 }
+
+#ifndef NDEBUG
+TEST(NodeDeathTest, AddingAChildThatHasAParentOrIsTheNodeItselfSaysWhatWasForgotten) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RefPtr<Node> parent = Node::create();
+    RefPtr<Node> other = Node::create();
+    RefPtr<Node> child = Node::create();
+    parent->addChild(child.get());
+    EXPECT_DEATH(other->addChild(child.get()), "already has a parent; remove it first");
+    EXPECT_DEATH(parent->addChild(parent.get()), "cannot be its own child");
+    EXPECT_DEATH(parent->addChild(nullptr), "needs a child");
+}
+#endif
