@@ -41,10 +41,10 @@ bool FrontendManager::init() {
 
 void FrontendManager::addStates() {
     FSMState* const states[] = {
-        &m_versionCheckState, &m_dailyLoginState,   &m_buyPropState,  &m_itemsDetialState,
+        &m_versionCheckState, &m_dailyLoginState,   &m_buyPropState,  &m_itemsDetailState,
         &m_splashMenuState,   &m_myScoreMenuState,  &m_levelUpState,  &m_achievementState,
         &m_purchaseCoinState, &m_purchaseLifeState, &m_settingsState, &m_getLifeState,
-        &m_itemsPromentState,
+        &m_itemsPromptState,
     };
     for (FSMState* state : states) m_fsm.AddState(state, false);
 }

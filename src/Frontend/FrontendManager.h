@@ -43,7 +43,7 @@ private:
     VersionCheckState m_versionCheckState;
     DailyLoginState m_dailyLoginState;
     BuyPropState m_buyPropState;
-    ItemsDetialState m_itemsDetialState;
+    ItemsDetialState m_itemsDetailState;
     SplashMenuState m_splashMenuState;
     MyScoreMenuState m_myScoreMenuState;
     LevelUpState m_levelUpState;
@@ -52,7 +52,7 @@ private:
     PurchaseLifeState m_purchaseLifeState;
     SettingsState m_settingsState;
     GetLifeState m_getLifeState;
-    ItemsPromentState m_itemsPromentState;
+    ItemsPromentState m_itemsPromptState;
     CoinManager m_coinManager;
     float m_scorePostTimer = 0;
 };

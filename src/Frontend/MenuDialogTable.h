@@ -13,7 +13,7 @@ enum MenuDialogSlot {
     MENU_DIALOG_SETTINGS,
     MENU_DIALOG_ACHIEVEMENT,
     MENU_DIALOG_BUY_PROP,
-    MENU_DIALOG_ITEMS_DETIAL,
+    MENU_DIALOG_ITEMS_DETAIL,
     MENU_DIALOG_ITEMS_PROMPT,
     // Built later: when the layer enters the stage, by the two checks of the launch, by the Back key.
     MENU_DIALOG_HEART,
@@ -44,7 +44,7 @@ constexpr MenuDialogEntry kMenuDialogs[MENU_DIALOG_COUNT] = {
     {MENU_DIALOG_SETTINGS, "ccb/Setting.ccbi", 4192, 1, true},
     {MENU_DIALOG_ACHIEVEMENT, "ccb/Achievefinish.ccbi", 4208, 1, true},
     {MENU_DIALOG_BUY_PROP, "ccb/BuyProp1.ccbi", -1, 1, true},
-    {MENU_DIALOG_ITEMS_DETIAL, "ccb/Prop.ccbi", -1, 1, true},
+    {MENU_DIALOG_ITEMS_DETAIL, "ccb/Prop.ccbi", -1, 1, true},
     {MENU_DIALOG_ITEMS_PROMPT, "ccb/PropUnclock.ccbi", -1, 1, true},
     {MENU_DIALOG_HEART, "ccb/heart.ccbi", 4224, 1, true},
     {MENU_DIALOG_DAILY_LOGIN, "ccb/Dailybonus.ccbi", -1, 5, true},

@@ -103,7 +103,7 @@ public:
     }
     template <typename T = ItemsDetialDialog>
     T* getItemsDetialDialog() const {
-        return as<T>(MENU_DIALOG_ITEMS_DETIAL);
+        return as<T>(MENU_DIALOG_ITEMS_DETAIL);
     }
     template <typename T = ItemspromptDialog>
     T* getItemsPromptDialog() const {

@@ -8,7 +8,7 @@
 
 GLINTFALL_MENU_DIALOG_STATE(SplashMenuState, "SplashMenuState", MENU_DIALOG_RANK, "thisRankLayerUp")
 GLINTFALL_MENU_DIALOG_STATE(BuyPropState, "BuyPropStateState", MENU_DIALOG_BUY_PROP, "thislayerUp")
-GLINTFALL_MENU_DIALOG_STATE(ItemsDetialState, "ItemsDetialState", MENU_DIALOG_ITEMS_DETIAL, "thislayerUp")
+GLINTFALL_MENU_DIALOG_STATE(ItemsDetialState, "ItemsDetialState", MENU_DIALOG_ITEMS_DETAIL, "thislayerUp")
 GLINTFALL_MENU_DIALOG_STATE(ItemsPromentState, "ItemsPromentState", MENU_DIALOG_ITEMS_PROMPT, "thislayerUp")
 GLINTFALL_MENU_DIALOG_STATE(MyScoreMenuState, "MyScoreMenuState", MENU_DIALOG_MY_SCORE, "thisLayerUp")
 GLINTFALL_MENU_DIALOG_STATE(LevelUpState, "LevelUpState", MENU_DIALOG_LEVEL_UP, "thisLayerUp")

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShopCase{"MyScoreMenuState", MENU_DIALOG_MY_SCORE, "", ""},
         ShopCase{"LevelUpState", MENU_DIALOG_LEVEL_UP, "", ""},
         ShopCase{"AchievementState", MENU_DIALOG_ACHIEVEMENT, "", ""},
-        ShopCase{"ItemsDetialState", MENU_DIALOG_ITEMS_DETIAL, "", ""}));
+        ShopCase{"ItemsDetialState", MENU_DIALOG_ITEMS_DETAIL, "", ""}));
 
 TEST_F(MenuLayerTest, ShopButtonsOnlySoundWhileThePlayButtonIsBeingHandled) {
     provideDialog(MENU_DIALOG_RANK);
