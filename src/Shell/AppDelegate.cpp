@@ -1,6 +1,7 @@
 #include "Shell/AppDelegate.h"
 
 #include "Frontend/FrontendManager.h"
+#include "Progress/PlayerProfile.h"
 #include "Shell/GameplayHooks.h"
 #include "Shell/LayerManager.h"
 #include "Shell/LoadingScene.h"
@@ -33,6 +34,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         ENGINE_LOGE("AppDelegate", "the language table could not be loaded; nothing is shown");
         return false;
     }
+
+    SoundManager::getInstance()->mute(PlayerProfile::loadSoundMute());
 
     FrontendManager::setEntry(FrontendManager::ENTRY_VERSION_CHECK);
     LoadingScene::setLoadingContent(LOADING_MENU);

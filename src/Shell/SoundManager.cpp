@@ -1,6 +1,5 @@
 #include "Shell/SoundManager.h"
 
-#include "Progress/PlayerProfile.h"
 #include "engine/audio/SoundEngine.h"
 
 namespace {
@@ -45,7 +44,6 @@ const char* const SoundManager::sSoundName[SOUND_COUNT] = {
 SoundManager* SoundManager::getInstance() {
     if (!g_instance) {
         g_instance = new SoundManager();
-        g_instance->mute(PlayerProfile::loadSoundMute());
     }
     return g_instance;
 }

@@ -42,7 +42,8 @@ class SoundManager {
 public:
     static const char* const sSoundName[SOUND_COUNT];
 
-    // Created on first use, muted or not as the player's profile says; lives until the process ends.
+    // Created on first use, not muted; the launch mutes it as the player's setting says. Lives until the
+    // process ends.
     static SoundManager* getInstance();
     // Drops the manager so that the next getInstance builds it afresh from the profile. For tests.
     static void destroyInstance();

@@ -154,7 +154,9 @@ protected:
 </layout>)";
     }
 
+    // The menu as the launch opens it: the sound muted as the player set it, then the scene.
     FrontendManager* openMenu(FrontendManager::FrontendEntry entry) {
+        SoundManager::getInstance()->mute(PlayerProfile::loadSoundMute());
         FrontendManager::setEntry(entry);
         SceneManager* scenes = SceneManager::getInstance();
         engine::Scene* scene = scenes->createScene(SCENE_FRONTEND);

@@ -1,10 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "Progress/PlayerProfile.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/DynamicResource.h"
 #include "Shell/LayerManager.h"
 #include "Shell/LoadingScene.h"
+#include "Shell/SoundManager.h"
 #include "ShellFixture.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
@@ -54,6 +56,15 @@ TEST_F(SceneFlowTest, LaunchRunsTheLoadingSceneFirstWithItsLayout) {
     EXPECT_EQ(LayerManager::getInstance()->getLayer(LAYER_LOADING)->getParent(), scenes->getCurrentScene());
     EXPECT_TRUE(DynamicResource::getInstance()->isLoadingVFXLoaded());
     EXPECT_EQ(LoadingScene::getLoadingContent(), LOADING_MENU);
+}
+
+TEST_F(SceneFlowTest, TheLaunchMutesTheSoundAsThePlayerSetIt) {
+    ASSERT_TRUE(PlayerProfile::saveSoundMute(true));
+    SoundManager::destroyInstance();
+    AppDelegate app;
+    ASSERT_TRUE(app.run());
+    EXPECT_TRUE(SoundManager::getInstance()->isMuted());
+    PlayerProfile::saveSoundMute(false);
 }
 
 TEST_F(SceneFlowTest, GameLoadsItsAreasAndTheMenuReleasesThemAgain) {

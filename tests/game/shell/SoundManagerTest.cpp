@@ -84,13 +84,10 @@ TEST_F(SoundManagerTest, MutingStopsTheComboMusicAndUnmutingWaitsForTheNextPlay)
     EXPECT_TRUE(m_engine->isBackgroundMusicPlaying());
 }
 
-TEST_F(SoundManagerTest, StartsMutedOrNotAsTheProfileSays) {
-    EXPECT_FALSE(SoundManager::getInstance()->isMuted());
-    SoundManager::destroyInstance();
-
-    ASSERT_TRUE(PlayerProfile::saveSoundMute(true));
+TEST_F(SoundManagerTest, AMutedManagerPlaysNothing) {
     SoundManager* sound = SoundManager::getInstance();
-    EXPECT_TRUE(sound->isMuted());
+    EXPECT_FALSE(sound->isMuted()) << "nobody has told it yet";
+    sound->mute(true);
     m_engine->clear();
     sound->playSFX(SOUND_BUTTON, false);
     sound->playBGMusic(SOUND_COMBO_EVENT_BG, true);
