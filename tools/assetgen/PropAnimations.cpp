@@ -63,7 +63,7 @@ Animation timeEffect(bool bought) {
                 setColor(cr, lighten(accent, 0.5), 0.45 * (1 - 0.5 * t));
                 cairo_fill(cr);
             }
-            drawClockIcon(cr, c, c - 10, 30 * pop, t * 2, bought);
+            drawHourglassIcon(cr, c, c - 10, 30 * pop, t, bought);
             outlinedText(cr, propValueText(PropKind::Time, bought), c, c + 38, 26 * std::min(1.0, pop),
                          {1, 1, 1}, lighten(accent, 0.2), rgb255(20, 40, 90), 3);
         });
@@ -94,7 +94,8 @@ Animation scoreEffect(bool bought) {
         });
 }
 
-// Splashes of paint in the gem colours: one centred burst for the one-block change, a swirling
+// Splashes of paint in the gem colours around the prop's own icon, so the burst is recognisably the
+// bucket or the piggy that was collected: one centred burst for the one-block change, a swirling
 // four-colour burst for the four-block change (shown twice, mirrored, at double size).
 Animation paintEffect(bool four, bool bought) {
     const int size = four ? 150 : 200, count = 10;
@@ -128,10 +129,11 @@ Animation paintEffect(bool four, bool bought) {
             cairo_stroke(cr);
         }
         double core = four ? 34 : 30;
+        double grow = 0.5 + 0.5 * std::sin(kPi * std::min(1.0, t * 1.4));
         if (four)
-            drawSwirlIcon(cr, c, c, core * (0.5 + 0.5 * std::sin(kPi * std::min(1.0, t * 1.4))), t);
+            drawPiggyIcon(cr, c, c, core * grow, bought);
         else
-            drawBucketIcon(cr, c, c, core * (0.5 + 0.5 * std::sin(kPi * std::min(1.0, t * 1.4))), bought);
+            drawBucketIcon(cr, c, c, core * grow, bought);
         ring(cr, c, c, (four ? 30 : 36) + 50 * t, 6 * (1 - t) + 0.5, propAccent(bought), 1 - t);
     });
 }

@@ -8,11 +8,6 @@ const char* propPictureName(int shopRow) {
     return names[shopRow];
 }
 
-const std::vector<DailyReward>& dailyRewards() {
-    static const std::vector<DailyReward> days = {{4, 2}, {3, 2}, {5, 2}, {7, 2}, {6, 2}, {3, 4}, {7, 5}};
-    return days;
-}
-
 const std::vector<AchievementIcon>& achievementIcons() {
     static const std::vector<AchievementIcon> icons = [] {
         struct Kind {

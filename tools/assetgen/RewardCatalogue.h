@@ -1,21 +1,15 @@
 #pragma once
 // What the hand-written tables promise the pictures will show. The cross-reference test checks that
 // every picture a table names exists; these lists keep the pictures telling the same story as the
-// tables (the daily cards show the gift of assets/xml/GetReward.xml, the icons follow
-// assets/xml/AchievementEN.xml).
+// tables (the icons follow assets/xml/AchievementEN.xml). The daily cards draw no gift of their own:
+// the layout puts the shop's picture of the day's gift on them.
 #include <string>
 #include <vector>
 
 namespace assetgen {
 
-// Shop order: double score, extra time, one-block colour change, four-block colour change.
+// Shop order: Triple Score, Hour Glass, Paint Bucket, Angle Piggy.
 const char* propPictureName(int shopRow);
-
-struct DailyReward {
-    int type;  // 3 double score, 4 extra time, 5 one-block, 6 four-block, 7 lives
-    int number;
-};
-const std::vector<DailyReward>& dailyRewards();
 
 struct AchievementIcon {
     std::string name;  // file stem under img/mainmenu/

@@ -233,13 +233,10 @@ Draw helpPage(int page) {
             setColor(cr, kOrange);
             cairo_fill(cr);
             cairo_restore(cr);
-        } else {  // props on pieces
-            const PropKind kinds[4] = {PropKind::Time, PropKind::Score, PropKind::PaintOne,
-                                       PropKind::PaintFour};
+        } else {  // props on pieces: the layout puts the shop's prop pictures on these gems
             for (int i = 0; i < 4; ++i) {
                 double x = 110 + (i % 2) * 200, y = 110 + (i / 2) * 200;
                 drawGem(cr, i + 1, x, y, 52, pose);
-                drawPropBadge(cr, kinds[i], i % 2 == 1, x + 40, y + 40, 26, 0.2);
             }
         }
     };
@@ -574,33 +571,34 @@ bool writeUiPictures(OutputTree& out, std::vector<std::pair<std::string, Surface
         cairo_stroke(cr);
     });
 
-    // ---- daily bonus: one card per day, showing that day's gift from xml/GetReward.xml ----
+    // ---- daily bonus: one card per day; the layout lays the day's gift on it, from the same pictures
+    // and names as the shop, so the card cannot promise another gift than xml/GetReward.xml pays ----
     for (int day = 1; day <= 7; ++day)
-        ok = ok &&
-             pics.add("img/dailybonus/img_day_" + std::to_string(day) + ".png", day == 7 ? 300 : 150, 180,
-                      [day](cairo_t* cr, double w, double h) {
-                          const DailyReward& r = dailyRewards()[day - 1];
-                          bool best = day == 7;
-                          drawPanel(cr, 2, 2, w - 4, h - 4, 20,
-                                    best ? rgb255(255, 210, 90) : rgb255(120, 90, 220),
-                                    best ? rgb255(230, 120, 20) : rgb255(70, 44, 150),
-                                    best ? rgb255(255, 250, 210) : kPanelRim, 6);
-                          if (best) drawRays(cr, w / 2, h / 2 + 6, 120, 16, {1, 1, 0.8}, 0.35);
-                          outlinedText(cr, "DAY " + std::to_string(day), w / 2, 28, 26, kWhite,
-                                       rgb255(255, 230, 150), kInk, 3);
-                          double cy = h / 2 + 8;
-                          switch (r.type) {
-                              case 3: drawPropBadge(cr, PropKind::Score, true, w / 2, cy, 36, 0.1); break;
-                              case 4: drawPropBadge(cr, PropKind::Time, true, w / 2, cy, 36, 0.1); break;
-                              case 5: drawPropBadge(cr, PropKind::PaintOne, true, w / 2, cy, 36, 0.1); break;
-                              case 6: drawPropBadge(cr, PropKind::PaintFour, true, w / 2, cy, 36, 0.1); break;
-                              default:
-                                  for (int k = 0; k < (best ? 3 : 1); ++k)
-                                      drawHeart(cr, w / 2 + (k - (best ? 1 : 0)) * 56, cy, 70, kRed, false);
-                          }
-                          outlinedText(cr, "\xC3\x97" + std::to_string(r.number), w / 2, h - 28, 30, kWhite,
-                                       kGold, kInk, 3);
-                      });
+        ok = ok && pics.add("img/dailybonus/img_day_" + std::to_string(day) + ".png", day == 7 ? 300 : 150,
+                            180, [day](cairo_t* cr, double w, double h) {
+                                bool best = day == 7;
+                                drawPanel(cr, 2, 2, w - 4, h - 4, 20,
+                                          best ? rgb255(255, 210, 90) : rgb255(120, 90, 220),
+                                          best ? rgb255(230, 120, 20) : rgb255(70, 44, 150),
+                                          best ? rgb255(255, 250, 210) : kPanelRim, 6);
+                                if (best) drawRays(cr, w / 2, h / 2 + 12, 120, 16, {1, 1, 0.8}, 0.35);
+                                outlinedText(cr, "DAY " + std::to_string(day), w / 2, 28, 26, kWhite,
+                                             rgb255(255, 230, 150), kInk, 3);
+                            });
+    // How many of the gift the day pays; the number itself is a label of the layout.
+    ok = ok && pics.add("img/dailybonus/img_count_bubble.png", 44, 44, [](cairo_t* cr, double w, double h) {
+        cairo_new_path(cr);
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * kPi);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        addStop(g, 0, lighten(kRed, 0.3));
+        addStop(g, 1, darken(kRed, 0.25));
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        setColor(cr, kWhite);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    });
     ok = ok && pics.add("img/dailybonus/img_day_glow.png", 200, 220, [](cairo_t* cr, double w, double h) {
         radialGlow(cr, w / 2, h / 2, 100, {1, 1, 0.6}, 0.8);
     });

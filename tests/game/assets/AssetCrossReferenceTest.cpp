@@ -10,10 +10,13 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -21,6 +24,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "Frontend/Dialogs/ItemFristUnclockDialog.h"
+#include "engine/layout/LayoutReader.h"
+#include "game/shops/ShopsFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -601,6 +608,368 @@ TEST_F(ShippedAssets, BitmapFontsHaveDigitsOnTheirPages) {
                 fnt, std::regex("char id=" + std::to_string(int(d)) + " x=\\d+ y=\\d+ width=[1-9]")))
                 << rel << " digit " << d;
     }
+}
+
+// ---- what the texts and pictures tell the player about the props ----
+
+std::string attribute(xmlNode* n, const char* key) {
+    xmlChar* v = xmlGetProp(n, BAD_CAST key);
+    std::string s = v ? reinterpret_cast<const char*>(v) : "";
+    xmlFree(v);
+    return s;
+}
+
+struct Texts {
+    std::string english, chinese, japanese;  // as written, before the english is upper-cased
+};
+
+// MOVE-TO-LOADER (VelLanguageMan).
+std::map<std::string, Texts> languageTexts(const fs::path& file) {
+    std::map<std::string, Texts> out;
+    Doc doc = parse(file);
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    for (xmlNode* t : elements(root))
+        if (name(t) == "Txt")
+            out[attribute(t, "id")] = {attribute(t, "english"), attribute(t, "chinese"),
+                                       attribute(t, "japanese")};
+    return out;
+}
+
+// Every <node> below n, depth first in document order (the order in which they are drawn).
+void layoutNodes(xmlNode* n, std::vector<xmlNode*>& out) {
+    for (xmlNode* c : elements(n)) {
+        if (name(c) != "node") continue;
+        out.push_back(c);
+        layoutNodes(c, out);
+    }
+}
+
+bool isPropPicture(const std::string& picture) {
+    return picture.rfind("img/buyprop/img_prop_", 0) == 0;
+}
+
+// A prop's picture with the text ids of the labels that follow it before the next sprite: on the
+// shop's rows its name and what it does, on the tutorial's page its name. A picture bound as a member
+// is not counted: its code swaps it for another prop's.
+struct NamedPicture {
+    std::string picture, nameId, effectId;
+};
+
+std::vector<NamedPicture> namedPropPictures(xmlNode* root) {
+    std::vector<xmlNode*> nodes;
+    layoutNodes(root, nodes);
+    std::vector<NamedPicture> out;
+    bool open = false;
+    for (xmlNode* n : nodes) {
+        std::string cls = attribute(n, "class");
+        if (cls == "Sprite") {
+            open = isPropPicture(attribute(n, "picture")) && attribute(n, "member").empty();
+            if (open) out.push_back({attribute(n, "picture"), "", ""});
+        } else if (open && cls == "LabelTTF" && attribute(n, "string").rfind("#id#", 0) == 0) {
+            std::string& slot = out.back().nameId.empty() ? out.back().nameId : out.back().effectId;
+            slot = attribute(n, "string");
+            open = out.back().effectId.empty();
+        }
+    }
+    return out;
+}
+
+// One card of the daily bonus: the gift laid on it, the number in its bubble and, on today's card,
+// the name below the rows.
+struct DayCard {
+    int day = 0;
+    bool today = false;
+    std::string gift, count, nameId;
+};
+
+std::vector<DayCard> dayCards(xmlNode* root) {
+    std::vector<xmlNode*> nodes;
+    layoutNodes(root, nodes);
+    std::vector<DayCard> out;
+    std::smatch m;
+    for (xmlNode* n : nodes) {
+        std::string picture = attribute(n, "picture");
+        if (!std::regex_match(picture, m, std::regex("img/dailybonus/img_day_([0-9]+)\\.png"))) continue;
+        DayCard card;
+        card.day = std::atoi(m[1].str().c_str());
+        card.today = !attribute(n, "member").empty();
+        for (xmlNode* c : elements(n)) {
+            std::string cls = attribute(c, "class"), pic = attribute(c, "picture"),
+                        str = attribute(c, "string");
+            if (cls == "Sprite" && card.gift.empty() && pic.find("_glow") == std::string::npos &&
+                pic.find("_bubble") == std::string::npos)
+                card.gift = pic;
+            if (cls == "LabelTTF" && std::regex_match(str, std::regex("[0-9]+"))) card.count = str;
+            if (cls == "LabelTTF" && str.rfind("#id#", 0) == 0) card.nameId = str;
+        }
+        out.push_back(card);
+    }
+    return out;
+}
+
+// The multipliers a text promises ("triples", "x3", "3倍", "三倍"...) and the seconds it promises.
+std::vector<int> numbersIn(const std::string& text, const std::vector<std::pair<std::regex, int>>& words,
+                           const std::vector<std::regex>& counted) {
+    std::string lower = text;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<int> out;
+    for (const auto& w : words)
+        for (auto it = std::sregex_iterator(lower.begin(), lower.end(), w.first);
+             it != std::sregex_iterator(); ++it)
+            out.push_back(w.second);
+    for (const std::regex& r : counted)
+        for (auto it = std::sregex_iterator(lower.begin(), lower.end(), r); it != std::sregex_iterator();
+             ++it)
+            out.push_back(std::atoi((*it)[1].str().c_str()));
+    return out;
+}
+
+std::vector<int> multipliersIn(const std::string& text) {
+    static const std::vector<std::pair<std::regex, int>> words = {
+        {std::regex("\\b(double[sd]?|twice)\\b"), 2},
+        {std::regex("\\btripl(e|es|ed)\\b"), 3},
+        {std::regex("\\bquadrupl(e|es|ed)\\b"), 4},
+        {std::regex("双倍|两倍|二倍|ダブル"), 2},
+        {std::regex("三倍|トリプル"), 3},
+        {std::regex("四倍"), 4}};
+    static const std::vector<std::regex> counted = {std::regex("(?:\xC3\x97|\\bx)([0-9]+)\\b"),
+                                                    std::regex("([0-9]+) *倍")};
+    return numbersIn(text, words, counted);
+}
+
+std::vector<int> secondsIn(const std::string& text) {
+    static const std::vector<std::regex> counted = {std::regex("([0-9]+) *(?:extra |more )?seconds?\\b"),
+                                                    std::regex("([0-9]+) *秒"),
+                                                    std::regex("\\+([0-9]+)s\\b")};
+    return numbersIn(text, {}, counted);
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whether `text` speaks of `name`, in the singular or the plural ("Hour Glasses", "Angle Piggies").
+bool mentions(const std::string& text, const std::string& name) {
+    std::string haystack = upperCase(text), needle = upperCase(name);
+    if (haystack.find(needle) != std::string::npos) return true;
+    return !needle.empty() && needle.back() == 'Y' &&
+           haystack.find(needle.substr(0, needle.size() - 1) + "IES") != std::string::npos;
+}
+
+// The four props the shop sells, in its row order (score, time, one-colour, four-colour), with what
+// the tables, the layouts and the dictionaries say about them.
+class PropTexts : public ShippedAssets {
+protected:
+    void SetUp() override {
+        ShippedAssets::SetUp();
+        ASSERT_TRUE(loadTable(roots.shipped / "xml/rewardPropData.xml",
+                              {"id", "type", "unlockLevel", "extraReward", "minInterval", "maxInterval",
+                               "probability", "introduction", "buyType", "price"},
+                              reward));
+        ASSERT_TRUE(loadTable(roots.shipped / "xml/changeColorPropData.xml",
+                              {"id", "type", "unlockLevel", "blocks", "minPanes", "maxPanes", "minInterval",
+                               "maxInterval", "probability", "introduction", "buyType", "price"},
+                              colour));
+        ASSERT_TRUE(loadTable(roots.shipped / "xml/AchievementEN.xml",
+                              {"id", "AchievementName", "Description", "AchievementType", "condition", "Type",
+                               "Number", "Unit"},
+                              achievements));
+        ASSERT_TRUE(loadTable(roots.shipped / "xml/GetReward.xml", {"Id", "Type", "Number"}, days));
+        ASSERT_TRUE(loadTable(roots.shipped / "xml/ProUnclock.xml", {"Id", "pictureName", "price"}, unlock));
+        texts = languageTexts(roots.shipped / "xml/nf_conf_language.xml");
+        Doc shopLayout = parse(roots.shipped / "ccb/BuyProp1.ccbi");
+        ASSERT_TRUE(shopLayout);
+        shop = namedPropPictures(xmlDocGetRootElement(shopLayout.get()));
+        ASSERT_EQ(shop.size(), 4u) << "one picture per row of the shop";
+        for (const NamedPicture& row : shop) {
+            ASSERT_TRUE(texts.count(row.nameId)) << row.picture << " is named by " << row.nameId;
+            ASSERT_TRUE(texts.count(row.effectId)) << row.picture << " is explained by " << row.effectId;
+        }
+    }
+
+    // The bought records of a shop row's prop, every level.
+    std::vector<Record> bought(int row) const {
+        const std::vector<Record>& table = row < 2 ? reward : colour;
+        std::vector<Record> out;
+        for (const Record& r : table)
+            if (std::atoi(r[2].c_str()) > 0 && std::atoi(r[1].c_str()) == row % 2) out.push_back(r);
+        return out;
+    }
+    const Record& freeReward() const {
+        for (const Record& r : reward)
+            if (std::atoi(r[2].c_str()) == 0) return r;
+        return reward.front();
+    }
+    static const std::string& introduction(int row, const Record& r) { return r[row < 2 ? 7 : 9]; }
+    const std::string& englishName(int row) { return texts[shop[row].nameId].english; }
+    int rowOfPicture(const std::string& picture) const {
+        for (size_t i = 0; i < shop.size(); ++i)
+            if (shop[i].picture == picture) return int(i);
+        return -1;
+    }
+
+    std::vector<Record> reward, colour, achievements, days, unlock;
+    std::map<std::string, Texts> texts;
+    std::vector<NamedPicture> shop;
+};
+
+TEST_F(PropTexts, EachPropHasTheShopsNameAndPictureWhereverItIsShown) {
+    for (int row = 0; row < 4; ++row) {
+        const std::string name = englishName(row);
+        ASSERT_FALSE(name.empty()) << shop[row].nameId;
+        ASSERT_FALSE(bought(row).empty()) << "row " << row + 1 << " sells nothing";
+        for (const Record& r : bought(row))
+            EXPECT_EQ(introduction(row, r).rfind(name + ":", 0), 0u)
+                << "the detail of record " << r[0] << " does not name its prop " << name << ": "
+                << introduction(row, r);
+    }
+    // The unlock notices show the time, one-colour and four-colour props, in that order.
+    ASSERT_EQ(unlock.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ("img/buyprop/" + unlock[i][1], shop[i + 1].picture) << "unlock record " << i + 1;
+
+    Doc tutorial = parse(roots.shipped / "ccb/Helpflash3.ccbi");
+    ASSERT_TRUE(tutorial);
+    std::vector<NamedPicture> page = namedPropPictures(xmlDocGetRootElement(tutorial.get()));
+    std::multiset<int> shown;
+    for (const NamedPicture& p : page) {
+        int row = rowOfPicture(p.picture);
+        ASSERT_GE(row, 0) << "the tutorial shows " << p.picture << ", which the shop does not sell";
+        shown.insert(row);
+        EXPECT_EQ(p.nameId, shop[row].nameId) << "the tutorial's caption of " << p.picture;
+    }
+    EXPECT_EQ(shown, (std::multiset<int>{0, 1, 2, 3})) << "the tutorial shows each prop once";
+
+    // Daily gifts: kinds 3 to 6 are the shop's rows 1 to 4; 7 is lives.
+    Doc daily = parse(roots.shipped / "ccb/Dailybonus.ccbi");
+    ASSERT_TRUE(daily);
+    std::vector<DayCard> cards = dayCards(xmlDocGetRootElement(daily.get()));
+    EXPECT_EQ(cards.size(), 2 * days.size()) << "each day has its card and its lit card";
+    for (const DayCard& card : cards) {
+        ASSERT_TRUE(card.day >= 1 && card.day <= int(days.size())) << card.day;
+        const Record& gift = days[card.day - 1];
+        int kind = std::atoi(gift[1].c_str());
+        std::string what = "day " + std::to_string(card.day) + (card.today ? " (lit)" : "");
+        EXPECT_EQ(card.count, gift[2]) << what << ": the number of the gift";
+        if (kind >= 3 && kind <= 6) {
+            EXPECT_EQ(card.gift, shop[kind - 3].picture) << what;
+            if (card.today) {
+                EXPECT_EQ(card.nameId, shop[kind - 3].nameId) << what;
+            }
+        } else {
+            EXPECT_FALSE(isPropPicture(card.gift)) << what << " pays no prop but shows " << card.gift;
+        }
+        if (card.today) {
+            EXPECT_TRUE(texts.count(card.nameId)) << what << " names its gift";
+        }
+    }
+
+    // Achievements: prizes 3 to 6 are the shop's props; types 6 to 9 count their uses.
+    for (const Record& a : achievements) {
+        int prize = std::atoi(a[5].c_str()), type = std::atoi(a[3].c_str());
+        if (prize >= 3 && prize <= 6) {
+            EXPECT_EQ(a[7], englishName(prize - 3)) << "achievement " << a[0];
+        }
+        if (type >= 6 && type <= 9) {
+            EXPECT_TRUE(mentions(a[2], englishName(type - 6))) << "achievement " << a[0] << ": " << a[2];
+        }
+    }
+}
+
+TEST_F(PropTexts, MultipliersAndSecondsInThePropsTextsAreTheTablesValues) {
+    // expected: the table's value; required: the text must state it (a name or description that
+    // says what the prop does).
+    auto check = [](const std::vector<int>& found, double expected, bool required, const std::string& what) {
+        if (required) {
+            EXPECT_FALSE(found.empty()) << what << " does not say by how much";
+        }
+        for (int n : found) EXPECT_EQ(n, expected) << what;
+    };
+    auto allLanguages = [&](const std::string& id, auto extract, double value, bool required) {
+        const Texts& t = texts[id];
+        for (const std::string* s : {&t.english, &t.japanese, &t.chinese})
+            if (!s->empty() || s == &t.english) check(extract(*s), value, required, id + " \"" + *s + "\"");
+    };
+    // One row of the shop shows one text, so every level of a bought prop must give the same value.
+    std::set<double> score, time;
+    for (const Record& r : bought(0)) score.insert(std::atof(r[3].c_str()));
+    for (const Record& r : bought(1)) time.insert(std::atof(r[3].c_str()));
+    ASSERT_EQ(score.size(), 1u) << "the bought score prop's multiplier changes with the level";
+    ASSERT_EQ(time.size(), 1u) << "the bought time prop's seconds change with the level";
+
+    allLanguages(shop[0].nameId, multipliersIn, *score.begin(), true);
+    allLanguages(shop[0].effectId, multipliersIn, *score.begin(), true);
+    allLanguages(shop[1].nameId, secondsIn, *time.begin(), false);
+    allLanguages(shop[1].effectId, secondsIn, *time.begin(), true);
+    for (const Record& r : bought(0)) check(multipliersIn(r[7]), *score.begin(), true, "record " + r[0]);
+    for (const Record& r : bought(1)) check(secondsIn(r[7]), *time.begin(), true, "record " + r[0]);
+
+    // The free record serves both free props: its one value is the multiplier and the seconds.
+    const Record& free = freeReward();
+    double value = std::atof(free[3].c_str());
+    check(multipliersIn(free[7]), value, true, "the free record");
+    check(secondsIn(free[7]), value, true, "the free record");
+    // The tutorial's caption of the props page speaks of the free ones.
+    for (const char* dict : {"Language/en/loc-kit.plist", "Language/jp/loc-kit.plist"}) {
+        Doc doc = parse(roots.shipped / dict);
+        ASSERT_TRUE(doc) << dict;
+        auto entries = dictEntries(elements(xmlDocGetRootElement(doc.get())).at(0));
+        ASSERT_TRUE(entries.count("help_4")) << dict;
+        std::string caption = text(entries["help_4"]);
+        check(multipliersIn(caption), value, false, std::string(dict) + " help_4");
+        check(secondsIn(caption), value, false, std::string(dict) + " help_4");
+    }
+}
+
+// The unlock notices announce the shop's rows 2 to 4 by names of their own, kept in the notice's code;
+// a player must recognise in them the props the shop sells. The notice has always spelt Bucket
+// "BURKET": that spelling stays, and counts as the same word.
+class UnlockNoticeNames : public ShopsFixture {
+protected:
+    static std::string asOneName(std::string shown) {
+        shown = upperCase(shown);
+        for (size_t at = shown.find("BURKET"); at != std::string::npos; at = shown.find("BURKET", at))
+            shown.replace(at, 6, "BUCKET");
+        return shown;
+    }
+
+    // The english names of the shop's rows, as its layout names them through the language table.
+    static std::vector<std::string> shopNames() {
+        Roots roots;
+        std::map<std::string, Texts> table = languageTexts(roots.shipped / "xml/nf_conf_language.xml");
+        Doc layout = parse(roots.shipped / "ccb/BuyProp1.ccbi");
+        std::vector<std::string> names;
+        if (!layout) return names;
+        for (const NamedPicture& row : namedPropPictures(xmlDocGetRootElement(layout.get())))
+            names.push_back(table[row.nameId].english);
+        return names;
+    }
+};
+
+TEST_F(UnlockNoticeNames, EachNoticeNamesItsPropAsTheShopDoes) {
+    std::vector<std::string> shop = shopNames();
+    ASSERT_EQ(shop.size(), 4u);
+    openMainMenu();
+    engine::LayoutReader* reader =
+        engine::LayoutReader::create(VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary());
+    engine::RefPtr<ItemFristUnclockDialog> cover =
+        dynamic_cast<ItemFristUnclockDialog*>(reader->readNodeGraphFromFile("ccb/ItemUnclockCover.ccbi"));
+    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(cover->getItemBar(), nullptr);
+    menuLayer()->addChild(cover.get(), 30);
+
+    void (ItemFristUnclockDialog::*const steps[3])() = {&ItemFristUnclockDialog::Item2Unclocked,
+                                                        &ItemFristUnclockDialog::Item3Unclocked,
+                                                        &ItemFristUnclockDialog::Item4Unclocked};
+    for (int i = 0; i < 3; ++i) {
+        (cover.get()->*steps[i])();
+        std::string shown = text(cover->getItemBar()->getDescriptionLabel());
+        EXPECT_EQ(asOneName(shown), asOneName(shop[i + 1]))
+            << "the notice of row " << i + 2 << " says " << shown << ", the shop " << shop[i + 1];
+    }
+    cover->removeFromParent();
+    frames(2);
 }
 
 }  // namespace
