@@ -2,11 +2,10 @@
 
 #include "Frontend/Dialogs/Dialog.h"
 #include "Frontend/MenuLayer.h"
-#include "Shell/LayerManager.h"
 #include "engine/base/Log.h"
 
 MenuLayer* MenuDialogState::menuLayer() {
-    return dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    return MenuLayer::current();
 }
 
 void MenuDialogState::DoENTER() {

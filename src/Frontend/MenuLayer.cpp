@@ -10,6 +10,7 @@
 #include "Progress/LevelManager.h"
 #include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
+#include "Shell/LayerManager.h"
 #include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
@@ -55,6 +56,10 @@ const ShopButtonRoute kShopButtonRoutes[] = {
 };
 
 }  // namespace
+
+MenuLayer* MenuLayer::current() {
+    return dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+}
 
 const LayoutTable<MenuLayer>& MenuLayer::layoutTable() {
     static const LayoutTable<MenuLayer> table{

@@ -45,6 +45,9 @@ public:
     static constexpr int kHeartDialogTag = 4224;
 
     static const LayoutTable<MenuLayer>& layoutTable();
+    // The main menu layer of the running menu scene (registered as LAYER_MAIN_MENU), or null outside
+    // the menu: the one way its dialogs and states reach it.
+    static MenuLayer* current();
     ~MenuLayer() override;
     bool init() override;
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;

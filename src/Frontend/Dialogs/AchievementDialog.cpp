@@ -8,7 +8,6 @@
 #include "Progress/AchievementManager.h"
 #include "Progress/LevelManager.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
 #include "engine/base/Log.h"
 
@@ -19,7 +18,7 @@ const char* const kUpTimeline = "AchievementUp";
 const char* const kDownTimeline = "AchievementDown";
 
 MenuLayer* menuLayer() {
-    return dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    return MenuLayer::current();
 }
 
 }  // namespace

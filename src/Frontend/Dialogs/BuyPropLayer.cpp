@@ -8,7 +8,6 @@
 #include "Frontend/MenuStates.h"
 #include "Game/PropData.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
 #include "engine/base/Log.h"
 
@@ -46,7 +45,7 @@ std::string formattedInt(int value) {
 }
 
 MenuLayer* mainMenuLayer() {
-    return dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    return MenuLayer::current();
 }
 
 void playButtonSound() {

@@ -6,7 +6,6 @@
 #include "Frontend/MenuLayer.h"
 #include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LayerManager.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -14,7 +13,7 @@ namespace {
 const char* kTag = "HeartDialog";
 
 MenuLayer* mainMenuLayer() {
-    return dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    return MenuLayer::current();
 }
 
 // The rank dialog takes the life and switches to the round.

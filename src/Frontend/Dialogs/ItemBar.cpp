@@ -4,7 +4,6 @@
 #include "Frontend/Dialogs/ItemFristUnclockDialog.h"
 #include "Frontend/MenuLayer.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
 
 const LayoutTable<ItemBar>& ItemBar::layoutTable() {
@@ -31,7 +30,7 @@ void ItemBar::onEnter() {
 
 void ItemBar::clickComforn(engine::Ref*) {
     int unlocked = PlayerProfile::loadUnclockItem();
-    auto* menu = dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    auto* menu = MenuLayer::current();
     BuyPropLayer* shop = menu ? menu->getBuyPropLayer() : nullptr;
     auto* cover = dynamic_cast<ItemFristUnclockDialog*>(getParent());
 
@@ -71,7 +70,7 @@ void ItemBar::closeCover() {
     retain();
     autorelease();
     if (engine::Node* cover = getParent()) cover->removeFromParentAndCleanup(true);
-    MenuLayer* menu = dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    MenuLayer* menu = MenuLayer::current();
     if (BuyPropLayer* shop = menu ? menu->getBuyPropLayer() : nullptr) {
         for (int row = 1; row <= BuyPropLayer::kRows; ++row) {
             if (engine::ControlButton* detail = shop->getDetailButton(row)) detail->setTouchEnabled(true);

@@ -3,7 +3,6 @@
 #include "Frontend/MenuLayer.h"
 #include "Frontend/MenuStates.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
 #include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/app/Director.h"
@@ -80,7 +79,7 @@ void ItemspromptDialog::clickComfirn(engine::Ref*) {
 }
 
 void ItemspromptDialog::backToMainMenu() {
-    auto* menu = dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    auto* menu = MenuLayer::current();
     if (Dialog* rank = menu ? menu->getDialog(MENU_DIALOG_RANK) : nullptr) rank->runOperation("thisLayerup");
     requestState(SplashMenuState::sName);
 }

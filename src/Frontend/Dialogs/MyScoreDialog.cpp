@@ -12,7 +12,6 @@
 #include "Progress/AchievementManager.h"
 #include "Progress/LevelManager.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
 #include "Shell/Tween.h"
 #include "engine/base/Log.h"
@@ -94,7 +93,7 @@ int MyScoreDialog::applyLevelBonus(int score, float extra) {
 }
 
 MenuLayer* MyScoreDialog::menuLayer() {
-    return dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    return MenuLayer::current();
 }
 
 void MyScoreDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {

@@ -9,7 +9,6 @@
 #include "Platform/Communication.h"
 #include "Progress/CoinDataConfig.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
 #include "engine/base/Log.h"
 
@@ -144,7 +143,6 @@ bool PurchaseCoinDialog::onGetCoin(const CEventObject* event) {
     FrontendManager* scene = findMenuScene();
     (scene ? scene->getCoinManager() : &standIn)->plusCoin(coins);
     PlayerProfile::SaveHadcoin(coins);
-    if (auto* menu = dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU)))
-        menu->refreshCoin();
+    if (auto* menu = MenuLayer::current()) menu->refreshCoin();
     return true;
 }

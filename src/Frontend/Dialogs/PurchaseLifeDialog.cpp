@@ -5,7 +5,6 @@
 #include "Frontend/MenuStates.h"
 #include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
 #include "Shell/TextManager.h"
 
@@ -95,7 +94,7 @@ void PurchaseLifeDialog::buy(int lives, int coinsNeeded, int boughtCode) {
 }
 
 void PurchaseLifeDialog::confirm(int lives) {
-    auto* menu = dynamic_cast<MenuLayer*>(LayerManager::getInstance()->getLayer(LAYER_MAIN_MENU));
+    auto* menu = MenuLayer::current();
     if (GetLifeDialog* confirmation = menu ? menu->getGetLifeDialog() : nullptr)
         confirmation->setLifeNum(lives);
     requestState(GetLifeState::sName);
