@@ -10,16 +10,15 @@
 #include "Progress/LevelManager.h"
 #include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
+#include "Shell/GameLayouts.h"
 #include "Shell/LayerManager.h"
 #include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
-#include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutAnimationManager.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteFrameCache.h"
 
@@ -28,8 +27,6 @@ namespace {
 const char* kTag = "MenuLayer";
 const char* kRefreshPercentKey = "refreshEXPPercent";
 const char* kCommonFrames = "plist/ui_common.plist";
-
-MenuLayer::LibraryFactory g_libraryFactory = nullptr;
 
 std::string formatInt(const char* format, int value) {
     char text[32];
@@ -90,14 +87,6 @@ const LayoutTable<MenuLayer>& MenuLayer::layoutTable() {
     return table;
 }
 
-void MenuLayer::setLibraryFactory(LibraryFactory factory) {
-    g_libraryFactory = factory;
-}
-
-engine::NodeLoaderLibrary* MenuLayer::newLibrary() {
-    return g_libraryFactory ? g_libraryFactory() : VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-}
-
 MenuLayer::~MenuLayer() {
     if (m_subscribed)
         LifeManager::getInstance()->unsubscribeEvent(LifeManager::Event_NEW_FREE_LIFE,
@@ -109,7 +98,7 @@ bool MenuLayer::init() {
     setKeypadEnabled(true);
     // The dialog frames are frames of the common atlas; the menu's dialogs need them from the start.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCommonFrames);
-    engine::NodeLoaderLibrary* library = newLibrary();
+    engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
     if (!library) return false;
     for (int slot = 0; slot < kMenuDialogsBuiltWithLayer; ++slot)
         buildDialog(static_cast<MenuDialogSlot>(slot), library);
@@ -122,13 +111,11 @@ engine::Node* MenuLayer::buildDialog(MenuDialogSlot slot, engine::NodeLoaderLibr
         ENGINE_LOGI(kTag, "%s is not part of this build; its dialog is left out", entry.layout);
         return nullptr;
     }
-    // Autoreleased, like the library: both go after the frame.
-    engine::LayoutReader* reader = engine::LayoutReader::create(library);
-    engine::Node* dialog = reader->readNodeGraphFromFile(entry.layout);
+    engine::LayoutAnimationManager* manager = nullptr;
+    engine::Node* dialog = GameLayouts::read(entry.layout, library, &manager);
     if (!dialog) return nullptr;  // the reader has said why
     if (entry.takesAnimationManager)
-        if (auto* pattern = dynamic_cast<Dialog*>(dialog))
-            pattern->setAnimationManager(reader->getAnimationManager());
+        if (auto* pattern = dynamic_cast<Dialog*>(dialog)) pattern->setAnimationManager(manager);
     m_dialogs[slot] = dialog;
     addChild(dialog, entry.zOrder, entry.tag);
     return dialog;
@@ -143,12 +130,12 @@ Dialog* MenuLayer::getDialog(MenuDialogSlot slot) const {
 }
 
 bool MenuLayer::LoadGetRewardLayer() {
-    engine::NodeLoaderLibrary* library = newLibrary();
+    engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
     return library && buildDialog(MENU_DIALOG_DAILY_LOGIN, library);
 }
 
 bool MenuLayer::loadVersionLayer() {
-    engine::NodeLoaderLibrary* library = newLibrary();
+    engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
     return library && buildDialog(MENU_DIALOG_VERSION_CHECK, library);
 }
 
@@ -200,7 +187,7 @@ void MenuLayer::buildExperienceBar() {
 
 void MenuLayer::onEnter() {
     engine::Layer::onEnter();
-    engine::NodeLoaderLibrary* library = newLibrary();
+    engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
     if (!library) return;
     // A layer that enters again gets a fresh heart dialog in place of the old one, not a second one.
     if (m_dialogs[MENU_DIALOG_HEART]) {
@@ -325,7 +312,7 @@ void MenuLayer::keyBackClicked() {
     if (getChildByTag(kQuitDialogTag)) return;
     engine::Director* director = engine::Director::getInstance();
     director->pause();
-    engine::NodeLoaderLibrary* library = newLibrary();
+    engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
     if (!library || !buildDialog(MENU_DIALOG_QUIT, library)) {
         // Without a quit dialog nothing could ever resume the menu: it must not stay frozen.
         director->resume();

@@ -142,11 +142,6 @@ public:
     // The menu scene this layer is on; null elsewhere.
     FrontendManager* getMenuScene() const;
 
-    // The loader library every dialog read uses. Tests put their own dialog classes in front of the
-    // game's; null restores the game's default library.
-    using LibraryFactory = engine::NodeLoaderLibrary* (*)();
-    static void setLibraryFactory(LibraryFactory factory);
-
     engine::LabelTTF* getGoldNumLabel() const { return m_goldNumLabel.get(); }
     engine::LabelTTF* getUserLevelLabel() const { return m_userLevel.get(); }
     engine::LabelTTF* getExpPercentLabel() const { return m_userExpPressent.get(); }
@@ -166,7 +161,6 @@ private:
     T* as(MenuDialogSlot slot) const {
         return dynamic_cast<T*>(getDialogNode(slot));
     }
-    static engine::NodeLoaderLibrary* newLibrary();
     // Reads the slot's layout and adds the dialog; null when the layout or its class is not there.
     engine::Node* buildDialog(MenuDialogSlot slot, engine::NodeLoaderLibrary* library);
     void buildExperienceBar();

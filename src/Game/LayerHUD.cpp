@@ -15,13 +15,13 @@
 #include "Game/PropsInPlay.h"
 #include "Progress/LifeManager.h"
 #include "Shell/AnimResManager.h"
+#include "Shell/GameLayouts.h"
 #include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
-#include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/layout/LayoutReader.h"
+#include "engine/layout/NodeLoaderLibrary.h"
 
 namespace {
 
@@ -577,10 +577,9 @@ void LayerHUD::pauseCallback(engine::Ref*) {
     if (m_pauseMenu) return;  // one menu at a time
     if (pauseControlButton && pauseControlButton->isEnabled()) pauseControlButton->setEnabled(false);
     m_inPauseUI = true;
-    VelNodeLoaderLibrary* library = VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    library->registerNodeLoader("GamePause", GamePauseLoarder::loader());
-    engine::LayoutReader* reader = engine::LayoutReader::create(library);
-    m_pauseMenu = dynamic_cast<GamePause*>(reader->readNodeGraphFromFile("ccb/GamePause.ccbi"));
+    engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
+    if (library) library->registerNodeLoader("GamePause", GamePauseLoarder::loader());
+    m_pauseMenu = dynamic_cast<GamePause*>(GameLayouts::read("ccb/GamePause.ccbi", library));
     if (m_pauseMenu) {
         addChild(m_pauseMenu.get(), kPauseMenuZOrder);
     } else {
@@ -656,9 +655,7 @@ void LayerHUD::keyBackClicked() {
     if (getChildByTag(kQuitDialogTag)) return;
     engine::Director* director = engine::Director::getInstance();
     director->pause();
-    engine::LayoutReader* reader =
-        engine::LayoutReader::create(VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary());
-    engine::Node* dialog = reader->readNodeGraphFromFile("ccb/Quit.ccbi");
+    engine::Node* dialog = GameLayouts::read("ccb/Quit.ccbi");
     if (!dialog) {
         // Nothing could ever resume the round from a dialog that is not there.
         ENGINE_LOGE(kTag, "ccb/Quit.ccbi gave no quit dialog; the round runs on");

@@ -5,14 +5,13 @@
 
 #include "Frontend/FrontendManager.h"
 #include "Help/HelpPageWindow.h"
+#include "Shell/GameLayouts.h"
 #include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
 #include "Shell/TextManager.h"
-#include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/layout/LayoutReader.h"
 
 namespace {
 
@@ -112,10 +111,9 @@ bool TutorialLayer::init() {
 
 void TutorialLayer::readPages() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::NodeLoaderLibrary* library = VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
     for (int k = 0; k < kPageCount; ++k) {
-        engine::LayoutReader* reader = engine::LayoutReader::create(library);
-        m_pages[k] = reader->readNodeGraphFromFile(kPageLayouts[k]);
+        m_pages[k] = GameLayouts::read(kPageLayouts[k], library);
         if (!m_pages[k]) {
             ENGINE_LOGE(kTag, "help page %s could not be read; the page stays empty", kPageLayouts[k]);
             continue;

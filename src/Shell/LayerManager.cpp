@@ -1,11 +1,10 @@
 #include "Shell/LayerManager.h"
 
 #include "Help/TutorialLayer.h"
+#include "Shell/GameLayouts.h"
 #include "Shell/GameplayHooks.h"
-#include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutAnimationManager.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -38,13 +37,11 @@ engine::Layer* LayerManager::createLayer(LayerId id, engine::Scene* scene, int z
         layer = createBoardLayer();
     } else {
         // Every read gets a fresh library and a fresh reader, both autoreleased: gone after the frame.
-        engine::LayoutReader* reader =
-            engine::LayoutReader::create(VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary());
-        engine::Node* root = reader->readNodeGraphFromFile(layoutFileFor(id));
+        engine::LayoutAnimationManager* manager = nullptr;
+        engine::Node* root = GameLayouts::read(layoutFileFor(id), nullptr, &manager);
         layer = dynamic_cast<engine::Layer*>(root);
         if (root && !layer) ENGINE_LOGE(kTag, "%s does not have a layer at its root", layoutFileFor(id));
-        if (auto* tutorial = dynamic_cast<TutorialLayer*>(layer))
-            tutorial->setAnimationManager(reader->getAnimationManager());
+        if (auto* tutorial = dynamic_cast<TutorialLayer*>(layer)) tutorial->setAnimationManager(manager);
     }
     if (!layer) return nullptr;
     m_layers[id] = layer;

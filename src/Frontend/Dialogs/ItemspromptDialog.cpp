@@ -3,11 +3,10 @@
 #include "Frontend/MenuLayer.h"
 #include "Frontend/MenuStates.h"
 #include "Progress/PlayerProfile.h"
+#include "Shell/GameLayouts.h"
 #include "Shell/SoundManager.h"
-#include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/layout/LayoutReader.h"
 
 namespace {
 
@@ -56,9 +55,7 @@ void ItemspromptDialog::refreshDescription(int) {
         animation = "ccb/Helpflash2.ccbi";
     }
     if (!animation || !m_changenode) return;
-    engine::LayoutReader* reader =
-        engine::LayoutReader::create(VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary());
-    engine::Node* help = reader->readNodeGraphFromFile(animation);
+    engine::Node* help = GameLayouts::read(animation);
     if (!help) {
         ENGINE_LOGW(kTag, "%s could not be read: the prompt shows no help animation", animation);
         return;

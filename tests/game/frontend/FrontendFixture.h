@@ -22,6 +22,7 @@
 #include "Progress/LevelManager.h"
 #include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
+#include "Shell/GameLayouts.h"
 #include "Shell/LayerManager.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
@@ -97,7 +98,7 @@ protected:
         FakeDialog::journal.clear();
         FakeDialog::playButtonBusy = false;
         FakeDialog::closingCode = 1;
-        MenuLayer::setLibraryFactory(&testLibrary);
+        GameLayouts::setLibraryFactory(&testLibrary);
         FrontendHost::install(
             {[this] { ++hostUpdates; }, [this](int score) { postedScores.push_back(score); },
              [this](bool visible) { bannerShown = visible; }, [this] { ++addressRequests; }});
@@ -114,7 +115,7 @@ protected:
         dropSingletons();
         FrontendHost::uninstall();
         AchievementManager::setAchievementPoster(nullptr);
-        MenuLayer::setLibraryFactory(nullptr);
+        GameLayouts::setLibraryFactory(nullptr);
         engine::SoundEngine::destroyInstance();
         engine::UserDefault::setDataDirectory("");
         engine::Clock::useSystem();

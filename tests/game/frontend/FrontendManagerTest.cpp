@@ -62,7 +62,7 @@ TEST_F(FrontendManagerTest, OnlyTheConstantOfThePropShopEntersIt) {
 
 TEST_F(FrontendManagerTest, AFreshInstallIsRewardedAndGoesOnWhenTheRewardDialogIsMissing) {
     // The shipped reward and bonus dialogs are left out, so that neither can be built.
-    MenuLayer::setLibraryFactory([]() -> engine::NodeLoaderLibrary* {
+    GameLayouts::setLibraryFactory([]() -> engine::NodeLoaderLibrary* {
         engine::NodeLoaderLibrary* library = testLibrary();
         library->unregisterNodeLoader("VersionClearing");
         library->unregisterNodeLoader("GetRewardLayer");
