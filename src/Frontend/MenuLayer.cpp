@@ -12,7 +12,6 @@
 #include "Progress/PlayerProfile.h"
 #include "Shell/GameLayouts.h"
 #include "Shell/LayerManager.h"
-#include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
 #include "engine/action/Actions.h"
@@ -331,10 +330,5 @@ void MenuLayer::playReduceLifeAnimation() {
 }
 
 void MenuLayer::enterGame() {
-    LoadingScene::setLoadingContent(LOADING_GAME);
-    SceneManager* scenes = SceneManager::getInstance();
-    engine::Scene* loading = scenes->createScene(SCENE_LOADING);
-    if (!loading) return;
-    scenes->setCurrentScene(SCENE_LOADING, loading);
-    engine::Director::getInstance()->replaceScene(loading);
+    SceneManager::getInstance()->switchThroughLoading(LOADING_GAME);
 }

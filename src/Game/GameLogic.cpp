@@ -11,7 +11,6 @@
 #include "Game/RoundProps.h"
 #include "Platform/Communication.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
 #include "engine/app/Director.h"
@@ -193,15 +192,7 @@ void GameLogic::switchToMenu() {
         entry = FrontendManager::ENTRY_PURCHASE_LIFE;
     }
     FrontendManager::setEntry(entry);
-    LoadingScene::setLoadingContent(LOADING_MENU);
-    SceneManager* scenes = SceneManager::getInstance();
-    engine::Scene* loading = scenes->createScene(SCENE_LOADING);
-    if (!loading) {
-        ENGINE_LOGE(kTag, "the loading scene could not be built; the round stays on screen");
-        return;
-    }
-    scenes->setCurrentScene(SCENE_LOADING, loading);
-    engine::Director::getInstance()->replaceScene(loading);
+    SceneManager::getInstance()->switchThroughLoading(LOADING_MENU);  // a failure keeps the round
 }
 
 void GameLogic::updateUI() {

@@ -6,7 +6,6 @@
 #include "Frontend/FrontendManager.h"
 #include "Help/HelpPageWindow.h"
 #include "Shell/GameLayouts.h"
-#include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
 #include "Shell/TextManager.h"
@@ -160,12 +159,7 @@ void TutorialLayer::doReturn() {
     setTouchEnabled(false);
     SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
     FrontendManager::setEntry(FrontendManager::ENTRY_SPLASH_MENU);
-    LoadingScene::setLoadingContent(LOADING_MENU);
-    SceneManager* scenes = SceneManager::getInstance();
-    engine::Scene* loading = scenes->createScene(SCENE_LOADING);
-    if (!loading) return;  // logged by the registry; the tutorial stays
-    scenes->setCurrentScene(SCENE_LOADING, loading);
-    engine::Director::getInstance()->replaceScene(loading);
+    SceneManager::getInstance()->switchThroughLoading(LOADING_MENU);
 }
 
 void TutorialLayer::update(float dt) {

@@ -4,7 +4,6 @@
 #include "Progress/PlayerProfile.h"
 #include "Shell/GameplayHooks.h"
 #include "Shell/LayerManager.h"
-#include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
 #include "Shell/TextManager.h"
@@ -38,13 +37,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SoundManager::getInstance()->mute(PlayerProfile::loadSoundMute());
 
     FrontendManager::setEntry(FrontendManager::ENTRY_VERSION_CHECK);
-    LoadingScene::setLoadingContent(LOADING_MENU);
-    SceneManager* scenes = SceneManager::getInstance();
-    engine::Scene* loading = scenes->createScene(SCENE_LOADING);
-    if (!loading) return false;
-    scenes->setCurrentScene(SCENE_LOADING, loading);
-    director->runWithScene(loading);
-    return true;
+    return SceneManager::getInstance()->switchThroughLoading(LOADING_MENU);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

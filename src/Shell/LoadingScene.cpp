@@ -62,9 +62,5 @@ void LoadingScene::update(float) {
     }
     // The switch runs once: the replacement takes effect before the next frame.
     unscheduleUpdate();
-    SceneManager* scenes = SceneManager::getInstance();
-    engine::Scene* scene = scenes->createScene(target);
-    if (!scene) return;  // logged by the registry; the loading screen stays
-    scenes->setCurrentScene(target, scene);
-    engine::Director::getInstance()->replaceScene(scene);
+    SceneManager::getInstance()->showScene(target);  // a failure keeps the loading screen
 }

@@ -4,6 +4,7 @@
 #include "Shell/HelpScene.h"
 #include "Shell/LoadingScene.h"
 #include "Shell/SceneFactories.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 
 SceneManager* SceneManager::getInstance() {
@@ -37,6 +38,22 @@ engine::Scene* SceneManager::getCurrentScene() const {
 
 engine::Scene* SceneManager::getScene(SceneId id) const {
     return id < 0 || id >= SCENE_COUNT ? nullptr : m_scenes[id];
+}
+
+bool SceneManager::showScene(int id) {
+    engine::Scene* scene = createScene(id);
+    if (!scene) {
+        ENGINE_LOGE("SceneManager", "the scene change to scene %d is given up; the running scene stays", id);
+        return false;
+    }
+    setCurrentScene(id, scene);
+    engine::Director::getInstance()->replaceScene(scene);
+    return true;
+}
+
+bool SceneManager::switchThroughLoading(LoadingContent content) {
+    LoadingScene::setLoadingContent(content);
+    return showScene(SCENE_LOADING);
 }
 
 void SceneManager::reset() {

@@ -21,6 +21,14 @@ public:
     int getCurrentSceneId() const { return m_current; }
     engine::Scene* getScene(SceneId id) const;
 
+    // The one road from scene to scene. Builds the scene of kind `id`, makes it current and has the
+    // director show it (at once when nothing runs yet, else at the end of this frame). False when it
+    // cannot be built: logged, and the running scene stays.
+    bool showScene(int id);
+    // Every change of scene goes through the loading scene: it is told what to load (a change to the
+    // menu sets the menu's entry first) and shown; on its first frame it shows the target.
+    bool switchThroughLoading(LoadingContent content);
+
     // Empties every slot (tests, relaunch).
     void reset();
 

@@ -2,7 +2,6 @@
 
 #include "Frontend/MenuStates.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/LoadingScene.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
 #include "engine/app/Director.h"
@@ -132,10 +131,5 @@ void SettingsDialog::onButtonCloseClicked(engine::Ref*) {
 }
 
 void SettingsDialog::switchToHelp() {
-    LoadingScene::setLoadingContent(LOADING_HELP);
-    SceneManager* scenes = SceneManager::getInstance();
-    engine::Scene* loading = scenes->createScene(SCENE_LOADING);
-    if (!loading) return;  // logged by the registry; the menu stays
-    scenes->setCurrentScene(SCENE_LOADING, loading);
-    engine::Director::getInstance()->replaceScene(loading);
+    SceneManager::getInstance()->switchThroughLoading(LOADING_HELP);
 }

@@ -8,6 +8,7 @@
 #include "Shell/LoadingScene.h"
 #include "Shell/SoundManager.h"
 #include "ShellFixture.h"
+#include "engine/base/Log.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -65,6 +66,24 @@ TEST_F(SceneFlowTest, TheLaunchMutesTheSoundAsThePlayerSetIt) {
     ASSERT_TRUE(app.run());
     EXPECT_TRUE(SoundManager::getInstance()->isMuted());
     PlayerProfile::saveSoundMute(false);
+}
+
+TEST_F(SceneFlowTest, ASceneThatCannotBeBuiltIsReportedAndTheRunningSceneStays) {
+    AppDelegate app;
+    ASSERT_TRUE(app.run());
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    std::vector<std::string> errors;
+    engine::LogSink previous =
+        engine::setLogSink([&](engine::LogLevel level, const std::string&, const std::string& text) {
+            if (level == engine::LogLevel::Error) errors.push_back(text);
+        });
+    EXPECT_FALSE(SceneManager::getInstance()->showScene(SCENE_COUNT));
+    engine::setLogSink(previous);
+    EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr)
+        << "nothing replaces the running scene";
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), running);
+    EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneId(), SCENE_LOADING);
+    ASSERT_EQ(errors.size(), 1u);
 }
 
 TEST_F(SceneFlowTest, GameLoadsItsAreasAndTheMenuReleasesThemAgain) {
