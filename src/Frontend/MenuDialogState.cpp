@@ -12,7 +12,7 @@ void MenuDialogState::DoENTER() {
     MenuLayer* layer = menuLayer();
     Dialog* dialog = layer ? layer->getDialog(m_dialog) : nullptr;
     if (!dialog) {
-        ENGINE_LOGW("MenuState", "%s: %s is not part of this build; nothing is shown", getName().c_str(),
+        ENGINE_LOGW("MenuState", "%s: %s could not be built; nothing is shown", getName().c_str(),
                     kMenuDialogs[m_dialog].layout);
         return;
     }

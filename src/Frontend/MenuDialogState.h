@@ -1,6 +1,6 @@
 #pragma once
 // A menu state that stands for one dialog on screen: entering it runs the dialog's opening operation.
-// The dialog is reached through the layer registry's main menu layer; one that is not built is
+// The dialog is reached through the layer registry's main menu layer; one that could not be built is
 // skipped (logged), and the state is current all the same.
 #include "Frontend/FSMState.h"
 #include "Frontend/MenuDialogTable.h"

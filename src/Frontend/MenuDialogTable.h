@@ -1,8 +1,8 @@
 #pragma once
 // Every dialog the main menu layer builds: its layout, its child tag (by which dialogs find each
 // other) and its z-order. The first eleven are built with the layer, in this order; the rest when
-// they are needed. A dialog whose layout or class is not part of the build is simply not there: its
-// slot stays empty and everything that would use it skips it.
+// they are needed. A dialog whose layout is missing from the assets or cannot be read is simply not
+// there: its slot stays empty and everything that would use it skips it.
 enum MenuDialogSlot {
     MENU_DIALOG_RANK,
     MENU_DIALOG_PURCHASE_COIN,

@@ -107,7 +107,7 @@ bool MenuLayer::init() {
 engine::Node* MenuLayer::buildDialog(MenuDialogSlot slot, engine::NodeLoaderLibrary* library) {
     const MenuDialogEntry& entry = kMenuDialogs[slot];
     if (!engine::FileUtils::getInstance()->isFileExist(entry.layout)) {
-        ENGINE_LOGI(kTag, "%s is not part of this build; its dialog is left out", entry.layout);
+        ENGINE_LOGI(kTag, "%s is not among the assets; its dialog is left out", entry.layout);
         return nullptr;
     }
     engine::LayoutAnimationManager* manager = nullptr;

@@ -1,16 +1,15 @@
 #pragma once
-// The shell's two ways into the gameplay, which lives in its own folder and is built after the shell:
-// start the round logic for a new game scene, build the board, and freeze a round on screen when the app
-// returns from the background.
+// The shell's ways into the gameplay, which lives in its own folder: start the round logic for a new
+// game scene, build the board, and freeze a round on screen when the app returns from the background.
 namespace engine {
 class Layer;
 class Node;
 }  // namespace engine
 
-// Initialises the round and gives the round logic's node for the game scene to carry; null while
-// the round logic is not part of the build.
+// Initialises the round and gives the round logic's node for the game scene to carry; null when it
+// cannot be made.
 engine::Node* startRoundLogic();
-// Builds the board layer of a round (it has no layout file); null while the board is not built.
+// Builds the board layer of a round (it has no layout file); null when it cannot be made.
 engine::Layer* createBoardLayer();
 // Pauses the round shown on screen, if any (the display's pause without opening its menu).
 void pauseRoundOnScreen();

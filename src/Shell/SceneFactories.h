@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the scenes whose classes live outside the shell. Each gives null while its scene
-// class is not part of the program yet; the registry then reports the scene as not built.
+// Builders of the scenes whose classes live outside the shell. Each gives null when its scene cannot
+// be built; the registry then reports it.
 namespace engine {
 class Scene;
 }
