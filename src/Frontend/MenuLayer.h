@@ -10,9 +10,9 @@
 // named operations.
 #include <string>
 
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
 #include "Frontend/MenuDialogTable.h"
 #include "Shell/EventObject.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/scene/ControlButton.h"

@@ -3,7 +3,7 @@
 // each button forwards to the in-round display's handler of the same name. It runs its "up" timeline
 // when it enters the stage. While it is open it takes every touch that misses its buttons, so nothing
 // beneath it can be pressed.
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 
 class GamePause : public LayoutBoundLayer<GamePause> {

@@ -1,7 +1,7 @@
 #pragma once
 // The backdrop of a round (LAYER_GAME_BACKGROUND, "ccb/gamebg.ccbi"): it only draws. No members, no
 // selectors.
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 
 class LayerBackground : public LayoutBoundLayer<LayerBackground> {

@@ -15,9 +15,9 @@
 #include <deque>
 #include <vector>
 
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
 #include "Game/GamePause.h"
 #include "Game/RoundDisplay.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutAnimationManager.h"

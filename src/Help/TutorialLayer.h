@@ -11,8 +11,8 @@
 //
 // The layer registry hands the layer the layout's animation manager right after the read. Without it
 // the close button only hides the pages: nothing would ever return.
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
 #include "Help/HelpPageWindow.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/layout/LayoutAnimationManager.h"
 #include "engine/scene/ControlButton.h"

@@ -14,7 +14,7 @@
 //   };
 //   class SettingsDialogLoader : public VelLayerLoader<SettingsDialog, SettingsDialogLoader> {};
 #include "Frontend/Dialogs/Dialog.h"
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "engine/app/Touch.h"
 
 template <typename D, typename Base = engine::Layer>

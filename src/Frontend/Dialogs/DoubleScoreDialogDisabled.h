@@ -1,7 +1,7 @@
 #pragma once
 // The look of the shop's double-score row while that prop cannot be had: whatever its layout
 // holds, with no member, no button and no behaviour of its own.
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 
 class DoubleScoreDialogDisabled : public LayoutBoundLayer<DoubleScoreDialogDisabled> {

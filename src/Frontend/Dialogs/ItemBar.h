@@ -3,7 +3,7 @@
 // that hands the player ten of it. Each press gives the next prop the unlock progress allows and
 // shows its notice, or closes the cover when there is none (with no prop unlocked it closes at once
 // and gives nothing). Lives inside a cover (its parent). Main thread only.
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"

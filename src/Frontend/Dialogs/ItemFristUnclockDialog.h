@@ -5,7 +5,7 @@
 // while it is on screen it takes every touch on it that its bar does not. Its timelines only play: no
 // completion follows them. Main thread only.
 #include "Frontend/Dialogs/ItemBar.h"
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/layout/LayoutAnimationManager.h"
 

@@ -6,7 +6,7 @@
 //
 // While it is up it takes every touch that misses its buttons, so nothing beneath it can be pressed
 // (the director is paused, but touches still arrive).
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 
 class QuitDialog : public LayoutBoundLayer<QuitDialog> {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Frontend/Dialogs/BaseDialog.h"
-#include "Frontend/Dialogs/LayoutBoundLayer.h"
+#include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutAnimationManager.h"

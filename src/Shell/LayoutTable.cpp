@@ -1,4 +1,4 @@
-#include "Frontend/Dialogs/LayoutTable.h"
+#include "Shell/LayoutTable.h"
 
 #include <cxxabi.h>
 

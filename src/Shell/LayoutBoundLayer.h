@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "Frontend/Dialogs/LayoutTable.h"
+#include "Shell/LayoutTable.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutNodeLoadedListener.h"
 #include "engine/layout/LayoutSelectorResolver.h"
