@@ -12,6 +12,7 @@
 // The layer registry hands the layer the layout's animation manager right after the read. Without it
 // the close button only hides the pages: nothing would ever return.
 #include "Help/HelpPageWindow.h"
+#include "Shell/LayoutAnimationOwner.h"
 #include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/layout/LayoutAnimationManager.h"
@@ -19,7 +20,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 
-class TutorialLayer : public LayoutBoundLayer<TutorialLayer> {
+class TutorialLayer : public LayoutBoundLayer<TutorialLayer>, public LayoutAnimationOwner {
 public:
     static constexpr int kPageCount = 4;
     static constexpr float kPageWidth = 640;
@@ -50,7 +51,7 @@ public:
     void keyMenuClicked() override {}
 
     // Takes the layout's animation manager; its timelines' completions come to animationCallBack.
-    void setAnimationManager(engine::LayoutAnimationManager* manager);
+    void setAnimationManager(engine::LayoutAnimationManager* manager) override;
     engine::LayoutAnimationManager* getAnimationManager() const { return m_animationManager.get(); }
     void animationCallBack();
 

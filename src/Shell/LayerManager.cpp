@@ -1,8 +1,8 @@
 #include "Shell/LayerManager.h"
 
-#include "Help/TutorialLayer.h"
 #include "Shell/GameLayouts.h"
 #include "Shell/GameplayHooks.h"
+#include "Shell/LayoutAnimationOwner.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutAnimationManager.h"
 #include "engine/scene/Layer.h"
@@ -41,7 +41,7 @@ engine::Layer* LayerManager::createLayer(LayerId id, engine::Scene* scene, int z
         engine::Node* root = GameLayouts::read(layoutFileFor(id), nullptr, &manager);
         layer = dynamic_cast<engine::Layer*>(root);
         if (root && !layer) ENGINE_LOGE(kTag, "%s does not have a layer at its root", layoutFileFor(id));
-        if (auto* tutorial = dynamic_cast<TutorialLayer*>(layer)) tutorial->setAnimationManager(manager);
+        if (auto* owner = dynamic_cast<LayoutAnimationOwner*>(layer)) owner->setAnimationManager(manager);
     }
     if (!layer) return nullptr;
     m_layers[id] = layer;
