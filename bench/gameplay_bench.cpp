@@ -28,7 +28,7 @@
 #include "Game/GameResource.h"
 #include "Game/LayerDiamond.h"
 #include "Shell/DynamicResource.h"
-#include "Shell/GameplayHooks.h"
+#include "Shell/Start/GameplayHooks.h"
 #include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
 #include "engine/app/Clock.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Shell/VelLanguageMan.h"
-#include "Shell/VelNodeLoaderLibrary.h"
+#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutReader.h"

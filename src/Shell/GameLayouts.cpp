@@ -1,20 +1,32 @@
 #include "Shell/GameLayouts.h"
 
-#include "Shell/VelNodeLoaderLibrary.h"
 #include "engine/layout/LayoutReader.h"
 
 namespace {
 
-GameLayouts::LibraryFactory g_factory;
+// Function-local: the start registers from a static initialiser of its own.
+GameLayouts::LibraryFactory& gameLibrary() {
+    static GameLayouts::LibraryFactory factory;
+    return factory;
+}
+GameLayouts::LibraryFactory& overridingLibrary() {
+    static GameLayouts::LibraryFactory factory;
+    return factory;
+}
 
 }  // namespace
 
+void GameLayouts::registerGameLibrary(LibraryFactory factory) {
+    gameLibrary() = std::move(factory);
+}
+
 void GameLayouts::setLibraryFactory(LibraryFactory factory) {
-    g_factory = std::move(factory);
+    overridingLibrary() = std::move(factory);
 }
 
 engine::NodeLoaderLibrary* GameLayouts::newLibrary() {
-    return g_factory ? g_factory() : VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    if (overridingLibrary()) return overridingLibrary()();
+    return gameLibrary() ? gameLibrary()() : nullptr;
 }
 
 engine::Node* GameLayouts::read(const std::string& file, engine::NodeLoaderLibrary* library,

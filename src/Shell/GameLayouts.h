@@ -14,8 +14,11 @@ class NodeLoaderLibrary;
 
 class GameLayouts {
 public:
-    // Makes a fresh game loader library, autoreleased. Null: the game's own (the default).
+    // Makes a fresh game loader library, autoreleased. The start registers the game's own when the
+    // library loads (it names every layout class, so it lives above every room); a test may set
+    // another, and null goes back to the game's own.
     using LibraryFactory = std::function<engine::NodeLoaderLibrary*()>;
+    static void registerGameLibrary(LibraryFactory factory);
     static void setLibraryFactory(LibraryFactory factory);
     static engine::NodeLoaderLibrary* newLibrary();
 

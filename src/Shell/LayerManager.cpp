@@ -1,7 +1,6 @@
 #include "Shell/LayerManager.h"
 
 #include "Shell/GameLayouts.h"
-#include "Shell/GameplayHooks.h"
 #include "Shell/LayoutAnimationOwner.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutAnimationManager.h"
@@ -33,8 +32,8 @@ const char* LayerManager::layoutFileFor(LayerId id) {
 engine::Layer* LayerManager::createLayer(LayerId id, engine::Scene* scene, int zOrder) {
     if (id < 0 || id >= LAYER_COUNT) return nullptr;
     engine::Layer* layer = nullptr;
-    if (id == LAYER_DIAMOND) {
-        layer = createBoardLayer();
+    if (m_factories[id]) {
+        layer = m_factories[id]();
     } else {
         // Every read gets a fresh library and a fresh reader, both autoreleased: gone after the frame.
         engine::LayoutAnimationManager* manager = nullptr;
@@ -47,6 +46,10 @@ engine::Layer* LayerManager::createLayer(LayerId id, engine::Scene* scene, int z
     m_layers[id] = layer;
     if (scene) scene->addChild(layer, zOrder);
     return layer;
+}
+
+void LayerManager::setLayerFactory(LayerId id, LayerFactory factory) {
+    if (id >= 0 && id < LAYER_COUNT) m_factories[id] = std::move(factory);
 }
 
 void LayerManager::removeLayer(LayerId id) {

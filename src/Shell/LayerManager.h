@@ -3,6 +3,8 @@
 // its scene goes. The scene owns its layers; a slot holds a reference too, so that a slot never points
 // at a freed layer even if a scene goes without emptying it (the registry's answer is then stale, not
 // dangling).
+#include <functional>
+
 #include "Shell/GameTypes.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -24,9 +26,14 @@ public:
     engine::Layer* getLayer(LayerId id) const;
     // The layout file a layer is read from; "" for the board and ids outside the table.
     static const char* layoutFileFor(LayerId id);
+    // Builds a layer that has no layout file (the board) in place of reading one; the start gives
+    // the board's when the library loads. Null forgets it.
+    using LayerFactory = std::function<engine::Layer*()>;
+    void setLayerFactory(LayerId id, LayerFactory factory);
 
 private:
     LayerManager() = default;
 
     engine::RefPtr<engine::Layer> m_layers[LAYER_COUNT];
+    LayerFactory m_factories[LAYER_COUNT];
 };

@@ -1,9 +1,5 @@
 #include "Shell/SceneManager.h"
 
-#include "Shell/GameScene.h"
-#include "Shell/HelpScene.h"
-#include "Shell/LoadingScene.h"
-#include "Shell/SceneFactories.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 
@@ -12,15 +8,13 @@ SceneManager* SceneManager::getInstance() {
     return manager;
 }
 
+void SceneManager::setSceneFactory(int id, SceneFactory factory) {
+    if (id >= 0 && id < SCENE_COUNT) m_factories[id] = std::move(factory);
+}
+
 engine::Scene* SceneManager::createScene(int id) {
-    engine::Scene* scene = nullptr;
-    switch (id) {
-        case SCENE_FRONTEND: scene = createFrontendScene(); break;
-        case SCENE_GAME: scene = GameScene::create(); break;
-        case SCENE_LOADING: scene = LoadingScene::create(); break;
-        case SCENE_HELP: scene = HelpScene::create(); break;
-        default: return nullptr;
-    }
+    if (id < 0 || id >= SCENE_COUNT) return nullptr;
+    engine::Scene* scene = m_factories[id] ? m_factories[id]() : nullptr;
     if (!scene) ENGINE_LOGE("SceneManager", "scene %d could not be built", id);
     m_scenes[id] = scene;
     return scene;
@@ -52,7 +46,7 @@ bool SceneManager::showScene(int id) {
 }
 
 bool SceneManager::switchThroughLoading(LoadingContent content) {
-    LoadingScene::setLoadingContent(content);
+    m_loadingContent = content;
     return showScene(SCENE_LOADING);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
-// The scene registry: one slot per scene kind and the index of the current one. Slots are plain
-// references: the director owns the scenes, and a slot of a replaced scene is stale until refilled.
+// The scene registry: one slot per scene kind and the index of the current one, and the one road from
+// scene to scene. Slots are plain references: the director owns the scenes, and a slot of a replaced
+// scene is stale until refilled. The scene classes live above the shell's base: the start registers a
+// factory for each kind when the library loads (Shell/Start/SceneFactories.cpp).
+#include <functional>
+
 #include "Shell/GameTypes.h"
 
 namespace engine {
@@ -10,6 +14,10 @@ class Scene;
 class SceneManager {
 public:
     static SceneManager* getInstance();
+
+    using SceneFactory = std::function<engine::Scene*()>;
+    // What builds scenes of kind `id` (0 ≤ id < SCENE_COUNT); null forgets it.
+    void setSceneFactory(int id, SceneFactory factory);
 
     // Builds a new scene of kind `id` and stores it in its slot (without showing it). Null for an id
     // outside the table or a scene whose initialisation fails.
@@ -28,6 +36,9 @@ public:
     // Every change of scene goes through the loading scene: it is told what to load (a change to the
     // menu sets the menu's entry first) and shown; on its first frame it shows the target.
     bool switchThroughLoading(LoadingContent content);
+    // What the next loading scene loads (the loading scene's own setter and getter keep it here).
+    void setLoadingContent(LoadingContent content) { m_loadingContent = content; }
+    LoadingContent getLoadingContent() const { return m_loadingContent; }
 
     // Empties every slot (tests, relaunch).
     void reset();
@@ -37,4 +48,6 @@ private:
 
     engine::Scene* m_scenes[SCENE_COUNT] = {};
     int m_current = -1;
+    SceneFactory m_factories[SCENE_COUNT];
+    LoadingContent m_loadingContent = LOADING_MENU;
 };

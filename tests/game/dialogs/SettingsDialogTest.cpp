@@ -5,7 +5,7 @@
 
 #include "DialogsFixture.h"
 #include "Frontend/Dialogs/SettingsDialog.h"
-#include "Shell/LoadingScene.h"
+#include "Shell/Start/LoadingScene.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "DialogsFixture.h"
 #include "Help/TutorialLayer.h"
-#include "Shell/HelpScene.h"
-#include "Shell/LoadingScene.h"
+#include "Shell/Start/HelpScene.h"
+#include "Shell/Start/LoadingScene.h"
 #include "Shell/TextManager.h"
 #include "engine/app/TouchDispatcher.h"
 #include "engine/render/Renderer.h"

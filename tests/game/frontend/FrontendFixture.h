@@ -27,7 +27,7 @@
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
 #include "Shell/VelLayerLoader.h"
-#include "Shell/VelNodeLoaderLibrary.h"
+#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/app/TouchDispatcher.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "FrontendFixture.h"
-#include "Shell/LoadingScene.h"
+#include "Shell/Start/LoadingScene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Game/GamePause.h"
 #include "Game/LayerBackground.h"
 #include "HudFixture.h"
-#include "Shell/VelNodeLoaderLibrary.h"
+#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutValidator.h"
 #include "engine/layout/NodeLoaderLibrary.h"

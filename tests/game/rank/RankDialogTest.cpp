@@ -10,7 +10,7 @@
 #include "Frontend/Dialogs/RankDialog.h"
 #include "Platform/Communication.h"
 #include "Platform/HostUpcalls.h"
-#include "Shell/LoadingScene.h"
+#include "Shell/Start/LoadingScene.h"
 #include "Shell/TextManager.h"
 #include "engine/base/Log.h"
 #include "game/frontend/FrontendFixture.h"

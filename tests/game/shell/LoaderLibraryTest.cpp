@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Shell/AnimResManager.h"
-#include "Shell/VelNodeLoaderLibrary.h"
+#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "ShellFixture.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutValidator.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "Shell/AppDelegate.h"
+#include "Shell/Start/AppDelegate.h"
 #include "Shell/TextManager.h"
 #include "Shell/VelLanguageMan.h"
 #include "engine/resource/FileUtils.h"

@@ -1,5 +1,5 @@
-#include "Platform/RendererStart.h"
-#include "Shell/LoadingScene.h"
+#include "Platform/Natives/RendererStart.h"
+#include "Shell/Start/LoadingScene.h"
 #include "ShellFixture.h"
 #include "engine/app/Application.h"
 #include "engine/scene/Scene.h"

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "Progress/PlayerProfile.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/Start/AppDelegate.h"
 #include "Shell/DynamicResource.h"
 #include "Shell/LayerManager.h"
-#include "Shell/LoadingScene.h"
+#include "Shell/Start/LoadingScene.h"
 #include "Shell/SoundManager.h"
 #include "ShellFixture.h"
 #include "engine/base/Log.h"

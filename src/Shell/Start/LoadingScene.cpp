@@ -1,4 +1,4 @@
-#include "Shell/LoadingScene.h"
+#include "Shell/Start/LoadingScene.h"
 
 #include "Shell/DynamicResource.h"
 #include "Shell/LayerManager.h"
@@ -30,7 +30,7 @@ bool LoadingScene::init() {
 void LoadingScene::update(float) {
     DynamicResource* resources = DynamicResource::getInstance();
     SceneId target;
-    switch (s_content) {
+    switch (getLoadingContent()) {
         case LOADING_MENU:
             resources->unLoadGameSFX();
             resources->unLoadGameVFX();

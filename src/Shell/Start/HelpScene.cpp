@@ -1,4 +1,4 @@
-#include "Shell/HelpScene.h"
+#include "Shell/Start/HelpScene.h"
 
 #include "Shell/LayerManager.h"
 

@@ -1,11 +1,11 @@
-#include "Shell/AppDelegate.h"
+#include "Shell/Start/AppDelegate.h"
 
 #include "Frontend/FrontendManager.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/GameplayHooks.h"
 #include "Shell/LayerManager.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
+#include "Shell/Start/GameplayHooks.h"
 #include "Shell/TextManager.h"
 #include "Shell/VelLanguageMan.h"
 #include "engine/app/Director.h"

@@ -1,6 +1,6 @@
-#include "Platform/RendererStart.h"
+#include "Platform/Natives/RendererStart.h"
 
-#include "Shell/AppDelegate.h"
+#include "Shell/Start/AppDelegate.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 

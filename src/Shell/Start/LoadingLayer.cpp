@@ -1,4 +1,4 @@
-#include "Shell/LoadingLayer.h"
+#include "Shell/Start/LoadingLayer.h"
 
 LoadingLayer* LoadingLayer::create() {
     auto* layer = new LoadingLayer();

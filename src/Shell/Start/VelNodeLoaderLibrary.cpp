@@ -1,4 +1,4 @@
-#include "Shell/VelNodeLoaderLibrary.h"
+#include "Shell/Start/VelNodeLoaderLibrary.h"
 
 #include "Frontend/Dialogs/AchievementDialog.h"
 #include "Frontend/Dialogs/BuyPropLayer.h"
@@ -24,8 +24,21 @@
 #include "Game/LayerBackground.h"
 #include "Game/LayerHUD.h"
 #include "Help/TutorialLayer.h"
-#include "Shell/LoadingLayer.h"
+#include "Shell/GameLayouts.h"
+#include "Shell/Start/LoadingLayer.h"
 #include "Shell/VelTextLoaders.h"
+
+namespace {
+
+// Runs when the library is loaded: every game layout is read with this library from then on.
+[[maybe_unused]] const bool g_registered = [] {
+    GameLayouts::registerGameLibrary([] {
+        return static_cast<engine::NodeLoaderLibrary*>(VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary());
+    });
+    return true;
+}();
+
+}  // namespace
 
 VelNodeLoaderLibrary* VelNodeLoaderLibrary::library() {
     auto* made = new VelNodeLoaderLibrary();

@@ -1,7 +1,7 @@
-#include "Shell/GameScene.h"
+#include "Shell/Start/GameScene.h"
 
-#include "Shell/GameplayHooks.h"
 #include "Shell/LayerManager.h"
+#include "Shell/Start/GameplayHooks.h"
 
 GameScene* GameScene::create() {
     auto* scene = new GameScene();

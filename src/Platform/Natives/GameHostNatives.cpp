@@ -9,7 +9,7 @@
 #include "Platform/HostCallbacks.h"
 #include "Platform/HostClass.h"
 #include "Platform/JniHostUpcalls.h"
-#include "Platform/RendererStart.h"
+#include "Platform/Natives/RendererStart.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 

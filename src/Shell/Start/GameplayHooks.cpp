@@ -1,8 +1,19 @@
-#include "Shell/GameplayHooks.h"
+#include "Shell/Start/GameplayHooks.h"
 
 #include "Game/GameLogic.h"
 #include "Game/LayerDiamond.h"
 #include "Game/LayerHUD.h"
+#include "Shell/LayerManager.h"
+
+namespace {
+
+// Runs when the library is loaded: the registry builds the board through it.
+[[maybe_unused]] const bool g_registered = [] {
+    LayerManager::getInstance()->setLayerFactory(LAYER_DIAMOND, &createBoardLayer);
+    return true;
+}();
+
+}  // namespace
 
 engine::Node* startRoundLogic() {
     GameLogic* logic = GameLogic::getInstance();

@@ -1,7 +1,0 @@
-#include "Shell/SceneFactories.h"
-
-#include "Frontend/FrontendManager.h"
-
-engine::Scene* createFrontendScene() {
-    return FrontendManager::create();
-}
