@@ -1,6 +1,7 @@
 #include "Frontend/DailyLoginState.h"
 
-#include "Frontend/Dialogs/Dialog.h"
+#include "Frontend/FrontendManager.h"
+#include "Frontend/MenuDialog.h"
 #include "Frontend/MenuDialogState.h"
 #include "Frontend/MenuLayer.h"
 #include "Frontend/MenuStates.h"
@@ -14,14 +15,14 @@ void DailyLoginState::Update(const float&) {
     m_done = true;
     int day = checkDueDay();
     MenuLayer* layer = day > 0 ? MenuDialogState::menuLayer() : nullptr;
-    Dialog* dialog =
+    MenuDialog* dialog =
         layer && layer->LoadGetRewardLayer() ? layer->getDialog(MENU_DIALOG_DAILY_LOGIN) : nullptr;
     if (dialog) {
         // The dialog's confirm button moves the menu on.
         dialog->runOperation("DialyLayerRefresh", day);
         return;
     }
-    Dialog::requestStateLater(SplashMenuState::sName);
+    FrontendManager::requestStateLater(SplashMenuState::sName);
 }
 
 int DailyLoginState::checkDueDay() {

@@ -7,8 +7,17 @@
 #include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
 #include "Shell/LayerManager.h"
+#include "Shell/SceneManager.h"
 
 FrontendManager::FrontendManager() : m_fsm(this) {}
+
+FrontendManager* FrontendManager::current() {
+    return dynamic_cast<FrontendManager*>(SceneManager::getInstance()->getCurrentScene());
+}
+
+void FrontendManager::requestStateLater(const char* stateName) {
+    if (FrontendManager* scene = current()) scene->getFSM()->DelayTransitionTo(stateName);
+}
 
 FrontendManager* FrontendManager::create() {
     auto* scene = new (std::nothrow) FrontendManager();

@@ -23,6 +23,10 @@ public:
     static FrontendEntry getEntry() { return sFrontendEntry; }
 
     static FrontendManager* create();
+    // The menu scene when it is the scene registry's current scene; null when another scene is.
+    static FrontendManager* current();
+    // DelayTransitionTo on the current menu scene's state machine: safe while a state's update runs.
+    static void requestStateLater(const char* stateName);
     ~FrontendManager() override;
     bool init() override;
     void handleEntry();

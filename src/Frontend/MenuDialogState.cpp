@@ -1,6 +1,6 @@
 #include "Frontend/MenuDialogState.h"
 
-#include "Frontend/Dialogs/Dialog.h"
+#include "Frontend/MenuDialog.h"
 #include "Frontend/MenuLayer.h"
 #include "engine/base/Log.h"
 
@@ -10,7 +10,7 @@ MenuLayer* MenuDialogState::menuLayer() {
 
 void MenuDialogState::DoENTER() {
     MenuLayer* layer = menuLayer();
-    Dialog* dialog = layer ? layer->getDialog(m_dialog) : nullptr;
+    MenuDialog* dialog = layer ? layer->getDialog(m_dialog) : nullptr;
     if (!dialog) {
         ENGINE_LOGW("MenuState", "%s: %s could not be built; nothing is shown", getName().c_str(),
                     kMenuDialogs[m_dialog].layout);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Frontend/Dialogs/Dialog.h"
 #include "Frontend/FrontendHost.h"
 #include "Frontend/FrontendManager.h"
+#include "Frontend/MenuDialog.h"
 #include "Frontend/MenuStates.h"
 #include "Progress/LevelManager.h"
 #include "Progress/LifeManager.h"
@@ -114,7 +114,7 @@ engine::Node* MenuLayer::buildDialog(MenuDialogSlot slot, engine::NodeLoaderLibr
     engine::Node* dialog = GameLayouts::read(entry.layout, library, &manager);
     if (!dialog) return nullptr;  // the reader has said why
     if (entry.takesAnimationManager)
-        if (auto* pattern = dynamic_cast<Dialog*>(dialog)) pattern->setAnimationManager(manager);
+        if (auto* pattern = dynamic_cast<MenuDialog*>(dialog)) pattern->setAnimationManager(manager);
     m_dialogs[slot] = dialog;
     addChild(dialog, entry.zOrder, entry.tag);
     return dialog;
@@ -124,8 +124,8 @@ engine::Node* MenuLayer::getDialogNode(MenuDialogSlot slot) const {
     return slot >= 0 && slot < MENU_DIALOG_COUNT ? m_dialogs[slot].get() : nullptr;
 }
 
-Dialog* MenuLayer::getDialog(MenuDialogSlot slot) const {
-    return dynamic_cast<Dialog*>(getDialogNode(slot));
+MenuDialog* MenuLayer::getDialog(MenuDialogSlot slot) const {
+    return dynamic_cast<MenuDialog*>(getDialogNode(slot));
 }
 
 bool MenuLayer::LoadGetRewardLayer() {
@@ -288,7 +288,7 @@ void MenuLayer::onPressBuyLife(engine::Ref*) {
 // the route's two operations runs. Nothing while the rank dialog's play press is being handled.
 void MenuLayer::routeShopButton(bool coins) {
     SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
-    Dialog* rank = getDialog(MENU_DIALOG_RANK);
+    MenuDialog* rank = getDialog(MENU_DIALOG_RANK);
     if (rank && rank->queryFlag("getIsPlayButtonPressed")) return;
     FrontendManager* scene = getMenuScene();
     if (!scene) return;
@@ -296,7 +296,8 @@ void MenuLayer::routeShopButton(bool coins) {
     for (const ShopButtonRoute& route : kShopButtonRoutes) {
         if (state != route.state) continue;
         const char* operation = coins ? route.coinOperation : route.lifeOperation;
-        if (Dialog* dialog = getDialog(route.dialog); dialog && operation) dialog->runOperation(operation);
+        if (MenuDialog* dialog = getDialog(route.dialog); dialog && operation)
+            dialog->runOperation(operation);
         return;
     }
 }

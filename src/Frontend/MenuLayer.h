@@ -21,7 +21,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 
-class Dialog;
+class MenuDialog;
 class FrontendManager;
 class RankDialog;
 class MyScoreDialog;
@@ -59,7 +59,7 @@ public:
     // --- dialogs ------------------------------------------------------------------------------------
     engine::Node* getDialogNode(MenuDialogSlot slot) const;
     // The dialog in `slot` as the shared dialog pattern; null when not built.
-    Dialog* getDialog(MenuDialogSlot slot) const;
+    MenuDialog* getDialog(MenuDialogSlot slot) const;
     template <typename T = RankDialog>
     T* getRankDialog() const {
         return as<T>(MENU_DIALOG_RANK);

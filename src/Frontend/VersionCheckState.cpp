@@ -1,8 +1,9 @@
 #include "Frontend/VersionCheckState.h"
 
 #include "Frontend/DailyLoginState.h"
-#include "Frontend/Dialogs/Dialog.h"
 #include "Frontend/FrontendHost.h"
+#include "Frontend/FrontendManager.h"
+#include "Frontend/MenuDialog.h"
 #include "Frontend/MenuDialogState.h"
 #include "Frontend/MenuLayer.h"
 #include "Progress/LevelManager.h"
@@ -20,7 +21,7 @@ void VersionCheckState::Update(const float&) {
 
 void VersionCheckState::check() {
     if (PlayerProfile::loadAwardVersion() > kLastUnrewardedVersion) {
-        Dialog::requestStateLater(DailyLoginState::sName);
+        FrontendManager::requestStateLater(DailyLoginState::sName);
         return;
     }
     FrontendHost::callGetMacAddress();
@@ -37,7 +38,7 @@ void VersionCheckState::check() {
         layer->refreshLives();
     }
     // The dialog's close button moves the menu on; without the dialog the launch must not stop here.
-    if (!shown) Dialog::requestStateLater(DailyLoginState::sName);
+    if (!shown) FrontendManager::requestStateLater(DailyLoginState::sName);
 }
 
 void VersionCheckState::reloadProgress(MenuLayer* layer) {

@@ -1,7 +1,6 @@
 #include "Frontend/Dialogs/Dialog.h"
 
 #include "Frontend/FrontendManager.h"
-#include "Shell/SceneManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/LabelBMFont.h"
@@ -107,7 +106,7 @@ FrontendManager* Dialog::findMenuScene() {
 }
 
 FrontendManager* Dialog::currentMenuScene() {
-    return dynamic_cast<FrontendManager*>(SceneManager::getInstance()->getCurrentScene());
+    return FrontendManager::current();
 }
 
 void Dialog::requestState(const char* stateName) {
@@ -117,8 +116,4 @@ void Dialog::requestState(const char* stateName) {
         return;
     }
     scene->getFSM()->TransitionTo(stateName);
-}
-
-void Dialog::requestStateLater(const char* stateName) {
-    if (FrontendManager* scene = currentMenuScene()) scene->getFSM()->DelayTransitionTo(stateName);
 }

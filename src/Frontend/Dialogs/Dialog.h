@@ -19,6 +19,8 @@
 // buttons sit, and a quick tap meant for one would otherwise press the next one passing under it.
 #include <string>
 
+#include "Frontend/FrontendManager.h"
+#include "Frontend/MenuDialog.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutAnimationManager.h"
@@ -29,7 +31,7 @@ class Node;
 class FrontendManager;
 class FSM;
 
-class Dialog {
+class Dialog : public MenuDialog {
 public:
     static constexpr int kNothingFollows = 100;
     // The dialog and the buttons inside it, ahead of the menu layer's own buttons (0). Among dialogs
@@ -48,7 +50,7 @@ public:
     virtual ~Dialog();
 
     // Releases the manager held before, keeps `manager` and registers the completion callback with it.
-    void setAnimationManager(engine::LayoutAnimationManager* manager);
+    void setAnimationManager(engine::LayoutAnimationManager* manager) override;
     // The manager handed over, else the one the layout reader left on the node, else null.
     engine::LayoutAnimationManager* getAnimationManager() const;
 
@@ -61,11 +63,6 @@ public:
     // The completion callback: acts on the follow-on code.
     virtual void callBack();
 
-    // The named operation (with its integer argument, if it takes one); false when the dialog has none.
-    virtual bool runOperation(const std::string& name, int argument = 0) = 0;
-    // The named flag; false when the flag is false or the dialog has no such flag.
-    virtual bool queryFlag(const std::string& name) const = 0;
-
     // The node this dialog is.
     virtual engine::Node* dialogNode() = 0;
 
@@ -77,7 +74,7 @@ public:
     // TransitionTo through the parents; nothing when the dialog is not on the menu's layer.
     void requestState(const char* stateName);
     // DelayTransitionTo through the scene registry: safe while a state's update runs.
-    static void requestStateLater(const char* stateName);
+    static void requestStateLater(const char* stateName) { FrontendManager::requestStateLater(stateName); }
 
     // Whether something `node` or a node under it draws lies at `worldPoint`. Only what is shown
     // counts: an invisible node covers nothing, nor does a container (a plain node or layer) by its

@@ -77,6 +77,7 @@ void ItemspromptDialog::clickComfirn(engine::Ref*) {
 
 void ItemspromptDialog::backToMainMenu() {
     auto* menu = MenuLayer::current();
-    if (Dialog* rank = menu ? menu->getDialog(MENU_DIALOG_RANK) : nullptr) rank->runOperation("thisLayerup");
+    if (MenuDialog* rank = menu ? menu->getDialog(MENU_DIALOG_RANK) : nullptr)
+        rank->runOperation("thisLayerup");
     requestState(SplashMenuState::sName);
 }

@@ -136,7 +136,7 @@ TEST_F(DialogPatternTest, ASecondManagerTakesTheCallbackFromTheFirst) {
 TEST_F(DialogPatternTest, AClosingInTheMenuRequestsTheNextState) {
     provideDialog(MENU_DIALOG_RANK);
     FrontendManager* menu = openMenu(FrontendManager::ENTRY_SPLASH_MENU);
-    Dialog* rank = menuLayer()->getDialog(MENU_DIALOG_RANK);
+    Dialog* rank = dynamic_cast<Dialog*>(menuLayer()->getDialogNode(MENU_DIALOG_RANK));
     ASSERT_NE(rank, nullptr);
     FakeDialog::closingCode = 1;
     rank->runOperation("thisRankLayerDownAnywhere");

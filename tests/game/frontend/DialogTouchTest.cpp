@@ -31,14 +31,14 @@ protected:
     Dialog* openTheDialog() {
         const SlideCase& c = GetParam();
         m_menu = openMenu(FrontendManager::ENTRY_SPLASH_MENU);
-        Dialog* rank = menuLayer()->getDialog(MENU_DIALOG_RANK);
+        Dialog* rank = dynamic_cast<Dialog*>(menuLayer()->getDialogNode(MENU_DIALOG_RANK));
         if (!rank || !stepUntil([&] { return rank->getPresence() == Dialog::Presence::Shown; }))
             return nullptr;
         engine::ControlButton* opener = findButton(menuLayer(), c.opener);
         if (!opener) return nullptr;
         tap(centreOf(opener));
         if (!stepUntil([&] { return state() == c.state; })) return nullptr;
-        return menuLayer()->getDialog(c.dialog);
+        return dynamic_cast<Dialog*>(menuLayer()->getDialogNode(c.dialog));
     }
 
     engine::ControlButton* menuButton() const {

@@ -172,7 +172,7 @@ protected:
             {SplashMenuState::sName, MENU_DIALOG_RANK},
             {BuyPropState::sName, MENU_DIALOG_BUY_PROP}};
         for (const auto& [name, slot] : kDialogs)
-            if (state() == name) return menuLayer()->getDialog(slot);
+            if (state() == name) return dynamic_cast<Dialog*>(menuLayer()->getDialogNode(slot));
         return nullptr;
     }
 };
