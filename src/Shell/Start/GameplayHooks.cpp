@@ -3,13 +3,16 @@
 #include "Game/GameLogic.h"
 #include "Game/LayerDiamond.h"
 #include "Game/LayerHUD.h"
+#include "Progress/LevelManager.h"
 #include "Shell/LayerManager.h"
 
 namespace {
 
-// Runs when the library is loaded: the registry builds the board through it.
+// Runs when the library is loaded: the registry builds the board through it, and the level manager
+// reads the round's score from the round logic (the rooms below the round do not know it).
 [[maybe_unused]] const bool g_registered = [] {
     LayerManager::getInstance()->setLayerFactory(LAYER_DIAMOND, &createBoardLayer);
+    LevelManager::setScoreSource([] { return GameLogic::getInstance()->getTotalScore(); });
     return true;
 }();
 

@@ -39,10 +39,10 @@ TEST_F(LevelManagerTest, AScoreIsWorthTwentyPerFullStepOfItsBands) {
 
 TEST_F(LevelManagerTest, TheRoundScoreComesFromTheRegisteredSource) {
     LevelManager* levels = LevelManager::getInstance();
-    EXPECT_EQ(levels->getExpFromScore(), 0);  // nothing registered yet
     LevelManager::setScoreSource([] { return 25000; });
     EXPECT_EQ(levels->getExpFromScore(), 120);
     LevelManager::setScoreSource(nullptr);
+    EXPECT_EQ(levels->getExpFromScore(), 0) << "without a source the round is worth nothing (logged)";
 }
 
 TEST_F(LevelManagerTest, ExperienceEqualToTheNeedStaysInTheLevel) {
