@@ -7,7 +7,6 @@
 // (GameResource, PropData, DiamondColorBlockInfo, AchievementConfig, CoinDataConfig,
 // DeblockingConfig, getRewardConfig, VelLanguageMan, TextManager) and keep only the cross-reference.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 
 #include "Frontend/Dialogs/ItemFristUnclockDialog.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/resource/XmlReader.h"
 #include "game/shops/ShopsFixture.h"
 
 namespace fs = std::filesystem;
@@ -54,17 +54,14 @@ std::string readFile(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-using Doc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+using Doc = engine::XmlDocument;
 
+// Read as the game reads them: with the engine's one reader (property lists may name their DTD).
 Doc parse(const fs::path& p) {
-    std::string bytes = readFile(p);
-    xmlDoc* d = xmlReadMemory(bytes.data(), int(bytes.size()), p.c_str(), "utf-8",
-                              XML_PARSE_NOBLANKS | XML_PARSE_NONET);
-    if (d && d->intSubset) {  // a DOCTYPE is refused by the game's readers
-        xmlFreeDoc(d);
-        d = nullptr;
-    }
-    return Doc(d, xmlFreeDoc);
+    std::string why;
+    engine::XmlReadOptions options;
+    if (p.extension() == ".plist") options.externalDoctypeRoot = "plist";
+    return engine::readXml(readFile(p), why, options);
 }
 
 std::string name(xmlNode* n) {
