@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Shell/VelLanguageMan.h"
 #include "Shell/Start/VelNodeLoaderLibrary.h"
+#include "Shell/VelLanguageMan.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutReader.h"
@@ -16,7 +16,8 @@ namespace {
 
 void BM_ReadLoadingLayout(benchmark::State& state) {
     engine::setLogLevel(engine::LogLevel::Error);
-    engine::FileUtils::getInstance()->setSearchPaths({GLINTFALL_BENCH_GENERATED_ASSETS, GLINTFALL_BENCH_ASSETS});
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {GLINTFALL_BENCH_GENERATED_ASSETS, GLINTFALL_BENCH_ASSETS});
     VelLanguageMan::instance()->init(0);
     for (auto _ : state) {
         engine::LayoutReader* reader =

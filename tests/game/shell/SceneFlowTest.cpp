@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "Progress/PlayerProfile.h"
-#include "Shell/Start/AppDelegate.h"
 #include "Shell/DynamicResource.h"
 #include "Shell/LayerManager.h"
-#include "Shell/Start/LoadingScene.h"
 #include "Shell/SoundManager.h"
+#include "Shell/Start/AppDelegate.h"
+#include "Shell/Start/LoadingScene.h"
 #include "ShellFixture.h"
 #include "engine/base/Log.h"
 #include "engine/resource/SpriteFrameCache.h"
