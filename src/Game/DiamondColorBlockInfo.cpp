@@ -57,8 +57,8 @@ bool readPatterns(const xmlNode* root, std::vector<DiamondColorBlockInfo::Patter
             }
             const std::string expected = "row_" + std::to_string(pattern.size() + 1);
             if (child->type != XML_ELEMENT_NODE || !named(child, expected)) {
-                problem = "found " + std::string(reinterpret_cast<const char*>(child->name)) + " where " +
-                          expected + " belongs (line " + std::to_string(child->line) + ")";
+                problem = "found " + engine::describeXmlNode(child) + " where <" + expected +
+                          "> belongs (line " + std::to_string(child->line) + ")";
                 return false;
             }
             pattern.push_back(valueOf(child));

@@ -50,8 +50,8 @@ bool readRows(const xmlNode* root, const std::vector<std::string>& fieldNames,
             if (isIgnorable(field)) continue;
             const std::string& expected = fieldNames[texts.size()];
             if (!isElement(field) || !hasName(field, expected.c_str())) {
-                problem = "found " + std::string(reinterpret_cast<const char*>(field->name)) + " where " +
-                          expected + " belongs (line " + std::to_string(field->line) + ")";
+                problem = "found " + engine::describeXmlNode(field) + " where <" + expected +
+                          "> belongs (line " + std::to_string(field->line) + ")";
                 return false;
             }
             texts.push_back(contentOf(field));

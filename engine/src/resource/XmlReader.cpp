@@ -129,6 +129,21 @@ bool treeDoctypeAllowed(const xmlDoc* doc, const char* root) {
 
 }  // namespace
 
+std::string describeXmlNode(const _xmlNode* node) {
+    if (!node) return "nothing";
+    switch (node->type) {
+        case XML_ELEMENT_NODE:
+            return node->name ? "<" + std::string(reinterpret_cast<const char*>(node->name)) + ">"
+                              : "an element";
+        case XML_TEXT_NODE: return "text";
+        case XML_CDATA_SECTION_NODE: return "CDATA";
+        case XML_ENTITY_REF_NODE: return "an entity reference";
+        case XML_PI_NODE: return "a processing instruction";
+        case XML_COMMENT_NODE: return "a comment";
+        default: return "a node of kind " + std::to_string(static_cast<int>(node->type));
+    }
+}
+
 void XmlDocFree::operator()(_xmlDoc* doc) const {
     if (doc) xmlFreeDoc(doc);
 }

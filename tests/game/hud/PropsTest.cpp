@@ -150,6 +150,8 @@ TEST_F(PropsTest, PatternFilesGroupUpToEightRowsAndRefuseOtherNames) {
         R"(<Import><Row><line>1</line></Row></Import>)",
         R"(<Table><Row><row_1>1</row_1></Row></Table>)",
         R"(<Import><Row><row_1>1</row_1></Row>)",
+        R"(<Import><Row><![CDATA[1]]></Row></Import>)",
+        R"(<Import><Row><row_1>1</row_1>2</Row></Import>)",
     };
     for (const std::string& data : bad) {
         EXPECT_FALSE(DiamondColorBlockInfo::parse(data, "bad", patterns)) << data;

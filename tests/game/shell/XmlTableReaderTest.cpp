@@ -61,6 +61,10 @@ TEST(XmlTableReader, AnyDeviationFailsTheWholeTable) {
         {"a record cut short", "<Import><Row><Id>1</Id><Name/></Row></Import>"},
         {"a second record cut short", "<Import><Row><Id>1</Id><Name/><Price/><Id>2</Id></Row></Import>"},
         {"not well-formed", "<Import><Row><Id>1</Id><Name></Row></Import>"},
+        // Nodes without an element's name where a field belongs: each is a deviation, not a crash.
+        {"CDATA where a field belongs", "<Import><Row><![CDATA[1]]></Row></Import>"},
+        {"text where a field belongs", "<Import><Row>1<Name/><Price/></Row></Import>"},
+        {"CDATA between rows", "<Import><Row><Id>1</Id><Name/><Price/></Row><![CDATA[x]]></Import>"},
         {"empty", ""},
         {"a DOCTYPE",
          "<!DOCTYPE Import [<!ENTITY e \"boom\">]><Import><Row><Id>&e;</Id><Name/><Price/></Row></Import>"},

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
-// libxml2's document (its xmlDoc); its callers include libxml2's own headers to walk the tree.
+// libxml2's document and node (its xmlDoc, xmlNode); callers include libxml2's own headers to walk
+// the tree.
 struct _xmlDoc;
+struct _xmlNode;
 
 namespace engine {
 
@@ -26,5 +28,9 @@ struct XmlReadOptions {
 // The parsed document, or null with `why` set: not well-formed ("line N: …"), too large for libxml2,
 // or a DOCTYPE the options do not accept. Any thread.
 XmlDocument readXml(const std::string& text, std::string& why, const XmlReadOptions& options = {});
+
+// A node as an error message names it: "<Name>" for an element, else its kind ("text", "CDATA",
+// "a comment", …). Safe for every kind of node, the ones without a name included.
+std::string describeXmlNode(const _xmlNode* node);
 
 }  // namespace engine
