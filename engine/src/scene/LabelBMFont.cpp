@@ -1,6 +1,7 @@
 #include "engine/scene/LabelBMFont.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -146,16 +147,19 @@ void LabelBMFont::relayout() {
         glyph.source = Rect(static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->width),
                             static_cast<float>(g->height));
         // Until the flip, origin.y holds the glyph's top measured down from the first line's top.
-        glyph.rect = Rect(pen + g->xOffset, static_cast<float>(lineIndex * font.lineHeight + g->yOffset),
+        glyph.rect = Rect(pen + static_cast<float>(g->xOffset),
+                          static_cast<float>(double(lineIndex) * font.lineHeight + g->yOffset),
                           static_cast<float>(g->width), static_cast<float>(g->height));
         right = std::max(right, glyph.rect.getMaxX());
         pen += static_cast<float>(g->xAdvance);
         previous = cp;
         // A glyph whose cell lies outside its page comes from a broken descriptor: it keeps its
         // advance but draws nothing rather than smearing the page's edge.
+        // Sums in 64 bits: a descriptor's numbers are outside input, and a wrapped sum would slip back
+        // inside the page.
         const Texture2D& pageTexture = *m_pages[g->page];
-        bool insidePage =
-            g->x + g->width <= pageTexture.getPixelsWide() && g->y + g->height <= pageTexture.getPixelsHigh();
+        bool insidePage = g->x >= 0 && g->y >= 0 && int64_t(g->x) + g->width <= pageTexture.getPixelsWide() &&
+                          int64_t(g->y) + g->height <= pageTexture.getPixelsHigh();
         if (g->width > 0 && g->height > 0 && insidePage) m_glyphs.push_back(glyph);
     }
     endLine();

@@ -111,6 +111,21 @@ TEST_F(LabelBMFontTest, PlacesGlyphsWithOffsetsAdvancesAndKerning) {
     EXPECT_NE(renderer.calls[0].texture, renderer.calls[2].texture);
 }
 
+TEST_F(LabelBMFontTest, GlyphCellsOutsideTheirPageDrawNothingHoweverLargeTheirNumbers) {
+    // Cells that a sum in int would wrap back inside the 64 × 32 page.
+    assets.writeText("fonts/huge.fnt",
+                     "common lineHeight=40 base=30 scaleW=128 scaleH=128 pages=1\n"
+                     "page id=0 file=\"score_0.png\"\n"
+                     "char id=65 x=2147483647 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+                     "char id=66 x=0 y=2147483647 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+                     "char id=67 x=-20 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+                     "char id=68 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0\n");
+    LabelBMFont* label = LabelBMFont::create("ABCD", "fonts/huge.fnt");
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->getGlyphs().size(), 1u) << "only D's cell lies in its page";
+    EXPECT_EQ(label->getGlyphs()[0].codePoint, U'D');
+}
+
 TEST_F(LabelBMFontTest, LinesAreCentredInTheWidestByDefault) {
     LabelBMFont* label = LabelBMFont::create("AV\n1", "fonts/score.fnt");
     ASSERT_NE(label, nullptr);
