@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Progress/PlayerProfile.h"
+#include "Progress/SaturatedSum.h"
 #include "engine/app/Clock.h"
 #include "engine/base/Log.h"
 
@@ -80,7 +81,7 @@ bool LifeManager::reduceLife(int n) {
 }
 
 void LifeManager::addLife(int n) {
-    m_lifeCount += n;
+    m_lifeCount = saturatedSum(m_lifeCount, n);
     PlayerProfile::saveLives(m_lifeCount);
 }
 

@@ -8,6 +8,7 @@
 #include "Progress/AchievementManager.h"
 #include "Progress/LevelManager.h"
 #include "Progress/PlayerProfile.h"
+#include "Progress/SaturatedSum.h"
 #include "Shell/SoundManager.h"
 #include "engine/base/Log.h"
 
@@ -91,7 +92,7 @@ void AchievementDialog::payPrize(int kind, int amount) {
             if (layer) layer->refreshEXP(true);
             break;
         case PRIZE_COINS:
-            PlayerProfile::saveCoins(PlayerProfile::loadCoins() + amount);
+            PlayerProfile::saveCoins(saturatedSum(PlayerProfile::loadCoins(), amount));
             levelUp = levels->addExp(0);
             PlayerProfile::SaveHadcoin(PlayerProfile::loadHadcoin() + amount);
             if (layer) layer->refreshCoin();

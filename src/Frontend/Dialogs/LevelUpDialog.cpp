@@ -8,6 +8,7 @@
 #include "Progress/AchievementManager.h"
 #include "Progress/LevelManager.h"
 #include "Progress/PlayerProfile.h"
+#include "Progress/SaturatedSum.h"
 #include "Shell/SoundManager.h"
 
 namespace {
@@ -61,7 +62,7 @@ void LevelUpDialog::playAction() {
                   static_cast<double>(levels->getExtraBonusPercent() * 100.0f));
     if (m_percent) m_percent->setString(percent);
     m_paidCoins = kCoinsPerBonusDraw * levels->getBonusCoin();
-    PlayerProfile::saveCoins(PlayerProfile::loadCoins() + m_paidCoins);
+    PlayerProfile::saveCoins(saturatedSum(PlayerProfile::loadCoins(), m_paidCoins));
     if (m_percent) m_percent->setVisible(true);
     if (m_coinNum) {
         m_coinNum->setVisible(true);

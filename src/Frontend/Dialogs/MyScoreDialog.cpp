@@ -12,6 +12,7 @@
 #include "Progress/AchievementManager.h"
 #include "Progress/LevelManager.h"
 #include "Progress/PlayerProfile.h"
+#include "Progress/SaturatedSum.h"
 #include "Shell/SoundManager.h"
 #include "Shell/Tween.h"
 #include "engine/base/Log.h"
@@ -140,7 +141,7 @@ void MyScoreDialog::playAction() {
 
 void MyScoreDialog::payBonusCoins() {
     m_bonusCoins = LevelManager::getInstance()->getBonusCoin();
-    PlayerProfile::saveCoins(PlayerProfile::loadCoins() + m_bonusCoins);
+    PlayerProfile::saveCoins(saturatedSum(PlayerProfile::loadCoins(), m_bonusCoins));
     if (m_coinNum) {
         m_coinNum->setVisible(true);
         m_coinNum->setString(formatInt(m_bonusCoins));

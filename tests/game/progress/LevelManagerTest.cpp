@@ -1,7 +1,9 @@
+#include <climits>
 #include <vector>
 
 #include "Progress/CoinManager.h"
 #include "Progress/LevelManager.h"
+#include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
 #include "ProgressFixture.h"
 
@@ -120,6 +122,26 @@ TEST_F(LevelManagerTest, TheCoinManagerWritesThroughTheProfile) {
     EXPECT_EQ(coins.getCoinNumber(), 130);
     relaunch();
     EXPECT_EQ(PlayerProfile::loadCoins(), 130);
+}
+
+TEST_F(LevelManagerTest, CoinsAndLivesFromOutsideStopAtTheEndsOfTheRange) {
+    CoinManager coins;
+    PlayerProfile::saveCoins(825);
+    coins.plusCoin(INT_MAX);  // what a host's addMoney(Integer.MAX_VALUE) credits
+    EXPECT_EQ(coins.getCoinNumber(), INT_MAX);
+    coins.plusCoin(1);
+    EXPECT_EQ(coins.getCoinNumber(), INT_MAX);
+    PlayerProfile::saveCoins(-5);
+    coins.minusCoin(INT_MIN);
+    EXPECT_EQ(coins.getCoinNumber(), INT_MAX - 5);
+    coins.plusCoin(INT_MIN);
+    EXPECT_EQ(coins.getCoinNumber(), -6);
+
+    PlayerProfile::saveLives(3);
+    LifeManager::destroyInstance();
+    LifeManager::getInstance()->addLife(INT_MAX);
+    EXPECT_EQ(LifeManager::getInstance()->getLifeCount(), INT_MAX);
+    EXPECT_EQ(PlayerProfile::loadLives(), INT_MAX);
 }
 
 }  // namespace
