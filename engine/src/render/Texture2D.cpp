@@ -18,6 +18,41 @@ Texture2D* adopt(Texture2D* texture) {
     return texture;
 }
 
+// The size a PNG or JPEG header claims, read without decoding; false when the bytes are neither (SDL's
+// own decoder then judges them).
+bool claimedSize(const std::string& bytes, long& width, long& height) {
+    auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    auto be32 = [&](size_t i) {
+        return (long(at(i)) << 24) | (long(at(i + 1)) << 16) | (long(at(i + 2)) << 8) | long(at(i + 3));
+    };
+    if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+        width = be32(16);
+        height = be32(20);
+        return true;
+    }
+    if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
+    // JPEG: walk the marker segments to the first start-of-frame.
+    for (size_t i = 2; i + 9 < bytes.size();) {
+        if (at(i) != 0xFF) return false;
+        unsigned marker = at(i + 1);
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        size_t length = (size_t(at(i + 2)) << 8) | at(i + 3);
+        bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            height = (long(at(i + 5)) << 8) | at(i + 6);
+            width = (long(at(i + 7)) << 8) | at(i + 8);
+            return true;
+        }
+        if (length < 2) return false;
+        i += 2 + length;
+    }
+    return false;
+}
+
 // Pictures may be decoded off the main thread.
 std::atomic<std::uint64_t> g_nextSerial{1};
 
@@ -26,6 +61,13 @@ std::atomic<std::uint64_t> g_nextSerial{1};
 Texture2D::Texture2D() : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 Texture2D* Texture2D::createWithImageData(const std::string& bytes, const std::string& debugName) {
+    long claimedWidth = 0, claimedHeight = 0;
+    if (claimedSize(bytes, claimedWidth, claimedHeight) &&
+        (claimedWidth > kMaxSide || claimedHeight > kMaxSide)) {
+        ENGINE_LOGE(kTag, "refused \"%s\": it claims %ld x %ld pixels, more than %d a side",
+                    debugName.c_str(), claimedWidth, claimedHeight, kMaxSide);
+        return nullptr;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
@@ -46,7 +88,7 @@ Texture2D* Texture2D::createWithImageData(const std::string& bytes, const std::s
 }
 
 Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         ENGINE_LOGE(kTag, "cannot allocate %dx%d: %s", width, height, SDL_GetError());

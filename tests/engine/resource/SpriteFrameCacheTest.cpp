@@ -3,6 +3,7 @@
 
 #include "ResourceTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
 
@@ -228,6 +229,20 @@ TEST_F(TextureCacheTest, AMissingOrBrokenPictureGivesNullAndOneError) {
         EXPECT_EQ(log.count(LogLevel::Error), 1u) << name;
         EXPECT_EQ(TextureCache::getInstance()->textureForKey(name), nullptr);
     }
+}
+
+TEST_F(TextureCacheTest, APictureClaimingHugeSidesIsRefusedBeforeItIsDecoded) {
+    // A PNG signature and an IHDR claiming 100000 x 100000; a JPEG whose frame claims 60000 x 60000.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\0\0\0", 33);
+    std::string jpeg("\xff\xd8\xff\xe0\x00\x04\0\0\xff\xc0\x00\x11\x08\xea\x60\xea\x60\x03", 18);
+    jpeg += std::string(20, '\0');
+    for (const std::string& bytes : {png, jpeg}) {
+        LogRecorder log;
+        EXPECT_EQ(Texture2D::createWithImageData(bytes, "huge"), nullptr);
+        ASSERT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_NE(log.lines()[0].message.find("claims"), std::string::npos) << log.lines()[0].message;
+    }
+    EXPECT_EQ(Texture2D::createWithRGBA(nullptr, Texture2D::kMaxSide + 1, 1), nullptr);
 }
 
 TEST_F(TextureCacheTest, APictureThatFailedIsReportedOnceUntilTheCacheIsEmptied) {

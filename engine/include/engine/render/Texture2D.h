@@ -14,9 +14,14 @@ namespace engine {
 
 class Texture2D : public Ref {
 public:
-    // From encoded PNG or JPEG bytes; null when they do not decode. `debugName` is for the log.
+    // The largest picture side we decode or make: a header that claims more is refused before a
+    // byte of pixels is allocated (a 100000 × 100000 claim would ask for 40 GB).
+    static constexpr int kMaxSide = 8192;
+
+    // From encoded PNG or JPEG bytes; null when they do not decode, or when the header claims a side
+    // of more than kMaxSide pixels (logged). `debugName` is for the log.
     static Texture2D* createWithImageData(const std::string& bytes, const std::string& debugName);
-    // From straight (not premultiplied) RGBA pixels, row after row from the top.
+    // From straight (not premultiplied) RGBA pixels, row after row from the top; null beyond kMaxSide.
     static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height);
     ~Texture2D() override;
 
