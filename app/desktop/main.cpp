@@ -20,6 +20,7 @@
 #include "engine/backend/DesktopWindow.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/store/UserDefault.h"
 
 namespace {
@@ -73,6 +74,7 @@ bool launch(AppDelegate& app, const Options& options) {
 void shutDown() {
     engine::UserDefault::getInstance()->flush();
     engine::Director::getInstance()->end();
+    engine::LabelTTF::closeFonts();
 }
 
 int runHeadless(const Options& options) {

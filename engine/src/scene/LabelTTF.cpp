@@ -1,6 +1,7 @@
 #include "engine/scene/LabelTTF.h"
 
 #include "engine/render/Renderer.h"
+#include "scene/text/FontChain.h"
 #include "scene/text/TextLayout.h"
 
 namespace engine {
@@ -93,6 +94,10 @@ void LabelTTF::relayout() {
     m_layout = std::make_unique<text::TextLayout>(text::layoutText(m_text, style));
     m_textureDirty = true;
     setContentSize(Size(static_cast<float>(m_layout->width), static_cast<float>(m_layout->height)));
+}
+
+void LabelTTF::closeFonts() {
+    text::FontChain::closeAllFaces();
 }
 
 bool LabelTTF::hasFont() const {

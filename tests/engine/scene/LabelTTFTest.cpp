@@ -146,6 +146,44 @@ TEST(LabelTTFText, AGameFontFileComesFirstInTheChain) {
     EXPECT_GT(files.size(), 1u) << "the machine's fonts follow as fallbacks";
 }
 
+TEST(LabelTTFText, AFaceIsOpenedOnceWhateverTheSizesAndEachSizeStillRendersAtItsOwn) {
+    FontChain::closeAllFaces();
+    auto styled = [](int size) {
+        TextStyle style;
+        style.fontName = kFamily;
+        style.fontSize = float(size);
+        return style;
+    };
+    TextLayout small = layoutText("SCORE 1296", styled(20));
+    const std::size_t afterOneSize = FontChain::openFaceCount();
+    ASSERT_GT(afterOneSize, 0u);
+    TextLayout large = layoutText("SCORE 1296", styled(40));
+    for (int size = 10; size < 60; ++size) layoutText("SCORE 1296", styled(size));
+    EXPECT_EQ(FontChain::openFaceCount(), afterOneSize) << "sizes share the open faces";
+    // Laid out at one size and rendered after another size was used: each keeps its own size.
+    EXPECT_NEAR(double(large.width) / small.width, 2.0, 0.15);
+    TextImage smallImage = renderText(small);
+    TextImage largeImage = renderText(large);
+    EXPECT_EQ(smallImage.width, small.width);
+    EXPECT_EQ(largeImage.height, large.height);
+    auto inkRows = [](const TextImage& image) {
+        int rows = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.rgba[(size_t(y) * image.width + x) * 4 + 3] > 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    EXPECT_NEAR(double(inkRows(largeImage)) / inkRows(smallImage), 2.0, 0.3);
+
+    FontChain::closeAllFaces();
+    EXPECT_EQ(FontChain::openFaceCount(), 0u);
+    TextLayout again = layoutText("SCORE 1296", styled(20));
+    EXPECT_EQ(again.width, small.width) << "faces open again after a closing";
+}
+
 TEST(LabelTTF, ContentSizeFollowsTextAndBoxAndDrawsOneTintedQuad) {
     LabelTTF* label = LabelTTF::create("SCORE 1296", kFamily, 32);
     ASSERT_NE(label, nullptr);

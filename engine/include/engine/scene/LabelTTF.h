@@ -26,6 +26,8 @@ struct TextLayout;
 class LabelTTF : public Node {
 public:
     static LabelTTF* create();
+    // Closes every font face that labels opened; for the end of the program, once nothing draws.
+    static void closeFonts();
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment,

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
@@ -64,23 +65,33 @@ std::vector<FaceFile> systemFaces(const std::string& family) {
     return out;
 }
 
-using FaceKey = std::tuple<std::string, long, int>;
+using FaceKey = std::pair<std::string, long>;
 
 std::map<FaceKey, TTF_Font*>& faceCache() {
     static std::map<FaceKey, TTF_Font*> cache;
     return cache;
 }
+// The size each open face is set to now.
+std::map<TTF_Font*, int>& faceSizes() {
+    static std::map<TTF_Font*, int> sizes;
+    return sizes;
+}
+unsigned g_generation = 0;
 
-// Opens each (file, index, size) once; a file that does not open is remembered as null so that it
-// is neither retried nor logged again.
+// Opens each (file, index) once; a file that does not open is remembered as null so that it is
+// neither retried nor logged again.
 TTF_Font* openFace(const FaceFile& file, int pixelSize) {
     if (!ensureTtf()) return nullptr;
-    FaceKey key{file.path, file.index, pixelSize};
+    FaceKey key{file.path, file.index};
     auto& cache = faceCache();
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
     TTF_Font* face = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
-    if (!face) ENGINE_LOGW(kTag, "cannot open font %s: %s", file.path.c_str(), TTF_GetError());
+    if (face) {
+        faceSizes()[face] = pixelSize;
+    } else {
+        ENGINE_LOGW(kTag, "cannot open font %s: %s", file.path.c_str(), TTF_GetError());
+    }
     cache.emplace(key, face);
     return face;
 }
@@ -141,25 +152,60 @@ std::shared_ptr<FontChain> FontChain::get(const std::string& family, int pixelSi
     return chain;
 }
 
+void FontChain::useSize(TTF_Font* face, int pixelSize) {
+    if (!face) return;
+    int& current = faceSizes()[face];
+    if (current == pixelSize) return;
+    if (TTF_SetFontSize(face, pixelSize) == 0) current = pixelSize;
+}
+
+void FontChain::closeAllFaces() {
+    for (auto& [key, face] : faceCache())
+        if (face) TTF_CloseFont(face);
+    faceCache().clear();
+    faceSizes().clear();
+    ++g_generation;
+}
+
+std::size_t FontChain::openFaceCount() {
+    std::size_t open = 0;
+    for (const auto& entry : faceCache()) open += entry.second != nullptr;
+    return open;
+}
+
 FontChain::FontChain(std::vector<FaceFile> files, int pixelSize)
     : m_files(std::move(files)),
       m_faces(m_files.size(), nullptr),
       m_tried(m_files.size(), false),
-      m_pixelSize(pixelSize) {}
+      m_pixelSize(pixelSize),
+      m_generation(g_generation) {}
+
+void FontChain::dropStaleFaces() {
+    if (m_generation == g_generation) return;
+    m_generation = g_generation;
+    m_faces.assign(m_files.size(), nullptr);
+    m_tried.assign(m_files.size(), false);
+    m_primary = nullptr;
+    m_primaryResolved = false;
+}
 
 TTF_Font* FontChain::faceAt(std::size_t i) {
+    dropStaleFaces();
     if (!m_tried[i]) {
         m_tried[i] = true;
         m_faces[i] = openFace(m_files[i], m_pixelSize);
     }
+    useSize(m_faces[i], m_pixelSize);
     return m_faces[i];
 }
 
 TTF_Font* FontChain::primary() {
+    dropStaleFaces();
     if (!m_primaryResolved) {
         m_primaryResolved = true;
         for (std::size_t i = 0; i < m_files.size() && !m_primary; ++i) m_primary = faceAt(i);
     }
+    useSize(m_primary, m_pixelSize);
     return m_primary;
 }
 

@@ -133,6 +133,7 @@ TextLayout layoutText(const std::string& utf8, const TextStyle& style) {
     std::shared_ptr<FontChain> chain = FontChain::get(style.fontName, pixelSize);
     TTF_Font* primary = chain->primary();
     layout.hasFont = primary != nullptr;
+    layout.pixelSize = pixelSize;
     int boxWidth = clampSide(style.dimensions.width);
     int boxHeight = clampSide(style.dimensions.height);
     if (!primary || utf8.empty()) {
@@ -232,6 +233,7 @@ TextImage renderText(const TextLayout& layout) {
     for (const TextLine& line : layout.lines) {
         for (const TextRun& run : line.runs) {
             if (run.utf8.empty()) continue;
+            FontChain::useSize(run.face, layout.pixelSize);
             SDL_Surface* rendered = TTF_RenderUTF8_Blended(run.face, run.utf8.c_str(), white);
             if (!rendered) continue;
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);

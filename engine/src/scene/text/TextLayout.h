@@ -42,6 +42,7 @@ struct TextLayout {
     std::vector<TextLine> lines;
     int width = 0;  // the image, in pixels (= points)
     int height = 0;
+    int pixelSize = 0;  // the runs' faces are drawn at this size
     bool hasFont = false;
 };
 
