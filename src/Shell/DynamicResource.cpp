@@ -4,7 +4,10 @@
 
 #include "Shell/SoundManager.h"
 #include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resource/AnimationCache.h"
 #include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/TextureCache.h"
 #include "engine/scene/SpriteBatchNode.h"
 
 namespace {
@@ -43,6 +46,14 @@ void DynamicResource::unLoadGameVFX() {
     for (int i = 0; i < kAtlasCount; ++i) m_holder->removeChildByTag(kFirstBatchTag + i, true);
     for (int i = 1; i <= kAtlasCount; ++i)
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(frameListName(i));
+    // The round's animations hold frames of these atlases; once no node runs them, they and then the
+    // atlases themselves leave memory (the next round decodes them again).
+    engine::AnimationCache::getInstance()->removeUnusedAnimations();
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    for (int i = 1; i <= kAtlasCount; ++i) {
+        engine::Texture2D* atlas = textures->textureForKey(atlasName(i));
+        if (atlas && atlas->getReferenceCount() == 1) textures->removeTextureForKey(atlasName(i));
+    }
     m_gameVFX = false;
 }
 

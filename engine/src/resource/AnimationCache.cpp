@@ -23,6 +23,16 @@ void AnimationCache::removeAnimationByName(const std::string& name) {
     m_animations.erase(name);
 }
 
+void AnimationCache::removeUnusedAnimations() {
+    for (auto it = m_animations.begin(); it != m_animations.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = m_animations.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void AnimationCache::removeAll() {
     std::unordered_map<std::string, RefPtr<Animation>> dropped;
     dropped.swap(m_animations);

@@ -10,6 +10,7 @@
 #include "ShellFixture.h"
 #include "engine/base/Log.h"
 #include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -113,6 +114,12 @@ TEST_F(SceneFlowTest, GameLoadsItsAreasAndTheMenuReleasesThemAgain) {
     EXPECT_FALSE(resources->isGameSFXLoaded());
     EXPECT_EQ(resources->getHolder()->getChildrenCount(), 0u);
     EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isLoaded("plist/animation1.plist"));
+    // The round's atlases leave memory with it, not only their frames.
+    for (int i = 1; i <= DynamicResource::kAtlasCount; ++i)
+        EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("plist/animation" + std::to_string(i) +
+                                                                     ".pvr.ccz"),
+                  nullptr)
+            << i;
     EXPECT_EQ(soundIdsOf(Op::UnloadEffect), range(6, 25));
     EXPECT_EQ(soundIdsOf(Op::PreloadEffect), range(2, 5));
     EXPECT_EQ(LayerManager::getInstance()->getLayer(LAYER_HUD), nullptr);

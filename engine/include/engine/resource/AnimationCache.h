@@ -19,6 +19,9 @@ public:
     Animation* animationByName(const std::string& name) const;
     void removeAnimationByName(const std::string& name);
     void removeAll();
+    // Drops the animations nothing but the cache holds (no running action, no node): their frames,
+    // and the pictures under them, can then leave memory.
+    void removeUnusedAnimations();
     size_t getAnimationCount() const { return m_animations.size(); }
 
 private:
