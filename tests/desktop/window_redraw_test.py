@@ -136,6 +136,18 @@ def check_step(window, name, before, check, keep):
     return redrawn
 
 
+def pause_round(window, at, seconds=45):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        time.sleep(2)
+        window.click(at)
+        time.sleep(0.6)
+        still = window.picture()
+        time.sleep(0.4)
+        if window.picture() == still:
+            return
+
+
 def body(program, check):
     clicks = learn_positions(program)
     work = tempfile.mkdtemp(prefix="glintfall-window-")
@@ -147,10 +159,11 @@ def body(program, check):
         for name, selector, at in clicks:
             if name == "round":
                 # A round in play never holds still; its pause menu does. The pause button takes
-                # presses once the pour and "go" are over.
-                time.sleep(6)
-            else:
-                shown = check_step(window, name, shown, check, keep)
+                # presses once the pour and "go" are over, which a loaded machine may take long to
+                # reach: press until the picture holds still.
+                pause_round(window, at)
+                continue
+            shown = check_step(window, name, shown, check, keep)
             window.click(at)
         check_step(window, "main menu after the round", shown, check, keep)
     finally:
