@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/PropertyList.h"
 #include "engine/resource/TextureCache.h"
@@ -74,6 +75,16 @@ bool SpriteFrameCache::parseFrames(const std::string& listName, const PlistValue
                         "frame list %s: frame \"%s\" lacks a finite x, y, width or height, or has a bad "
                         "optional number",
                         listName.c_str(), name.c_str());
+            return false;
+        }
+        // The untrimmed size and the offset are not bounded by the atlas; a picture's largest side is
+        // their bound, so that a damaged list cannot make a sprite of absurd size.
+        const float limit = static_cast<float>(Texture2D::kMaxSide);
+        if (sourceWidth > limit || sourceHeight > limit || std::fabs(offsetX) > limit ||
+            std::fabs(offsetY) > limit) {
+            ENGINE_LOGE(kTag,
+                        "frame list %s: frame \"%s\" claims a source of %gx%g at offset %g,%g, beyond %g",
+                        listName.c_str(), name.c_str(), sourceWidth, sourceHeight, offsetX, offsetY, limit);
             return false;
         }
         if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > atlasWidth ||

@@ -172,6 +172,10 @@ TEST_F(SpriteFrameCacheTest, AListThatFailsToReadChangesNothing) {
                                "<key>b</key><dict><key>x</key><integer>0</integer>"
                                "<key>y</key><integer>0</integer>"
                                "<key>height</key><integer>3</integer></dict>")},
+        {"a huge source size",
+         frameList("animation1.pvr.ccz", frame("b", 0, 0, 4, 4, "<key>sourceWidth</key><real>1e30</real>"))},
+        {"a huge offset",
+         frameList("animation1.pvr.ccz", frame("b", 0, 0, 4, 4, "<key>offsetX</key><real>-1e30</real>"))},
         {"text width",
          frameList("animation1.pvr.ccz", frame("b", 0, 0, 4, 4, "<key>sourceWidth</key><string>9</string>"))},
     };
@@ -233,7 +237,7 @@ TEST_F(TextureCacheTest, AMissingOrBrokenPictureGivesNullAndOneError) {
 
 TEST_F(TextureCacheTest, APictureClaimingHugeSidesIsRefusedBeforeItIsDecoded) {
     // A PNG signature and an IHDR claiming 100000 x 100000; a JPEG whose frame claims 60000 x 60000.
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\0\0\0", 33);
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\0\0\0", 29);
     std::string jpeg("\xff\xd8\xff\xe0\x00\x04\0\0\xff\xc0\x00\x11\x08\xea\x60\xea\x60\x03", 18);
     jpeg += std::string(20, '\0');
     for (const std::string& bytes : {png, jpeg}) {
