@@ -27,6 +27,14 @@ Record byLevel(const std::vector<Record>& list, int level) {
     return Record();
 }
 
+// A price beyond this, or below 0, comes from a damaged table: a negative one would pay the player
+// for buying, a huge one would not fit the coin balance.
+constexpr float kMaxPrice = 1000000;
+
+bool isSanePrice(float price) {
+    return price >= 0 && price <= kMaxPrice;  // false for NaN too
+}
+
 }  // namespace
 
 PropData* PropData::getInstance() {
@@ -63,6 +71,14 @@ void PropData::clearLists() {
 
 bool PropData::parse(const std::string& rewards, const std::string& colours, PropData& into) {
     into.clearLists();
+    int badPriceId = -1;
+    float badPrice = 0;
+    auto checkPrice = [&](int id, float price) {
+        if (badPriceId < 0 && !isSanePrice(price)) {
+            badPriceId = id;
+            badPrice = price;
+        }
+    };
     bool read =
         XmlTableReader::readMemory(rewards, kRewardFile, kRewardFields, [&](const XmlTableReader::Record& r) {
             AddRewardPropInfo info;
@@ -76,6 +92,7 @@ bool PropData::parse(const std::string& rewards, const std::string& colours, Pro
             info.introduction = r.text(7);
             info.buyType = r.integer(8);
             info.price = r.decimal(9);
+            checkPrice(info.id, info.price);
             if (info.unlockLevel == 0) {
                 into.m_freeRewards.push_back(info);
             } else if (info.type == AddRewardPropInfo::TYPE_SCORE) {
@@ -99,6 +116,7 @@ bool PropData::parse(const std::string& rewards, const std::string& colours, Pro
                            info.introduction = r.text(9);
                            info.buyType = r.integer(10);
                            info.price = r.decimal(11);
+                           checkPrice(info.id, info.price);
                            if (info.unlockLevel == 0) {
                                into.m_freeColors.push_back(info);
                            } else if (info.type == ChangeColorPropInfo::TYPE_ONE_BLOCK) {
@@ -107,6 +125,11 @@ bool PropData::parse(const std::string& rewards, const std::string& colours, Pro
                                into.m_fourBlockColors.push_back(info);
                            }
                        });
+    if (read && badPriceId >= 0) {
+        ENGINE_LOGE(kTag, "prop %d costs %g coins, outside 0..%g: the prop tables are refused", badPriceId,
+                    static_cast<double>(badPrice), static_cast<double>(kMaxPrice));
+        read = false;
+    }
     // Half a table is no table: a failure leaves nothing to offer.
     if (!read) into.clearLists();
     return read;

@@ -2,6 +2,7 @@
 
 #include "Shell/TableInstance.h"
 #include "Shell/XmlTableReader.h"
+#include "engine/base/Log.h"
 
 namespace {
 CoinDataConfig* g_instance = nullptr;
@@ -19,7 +20,7 @@ bool CoinDataConfig::load() {
     static const std::vector<std::string> kFields = {"Id",         "BaseValueDescription",
                                                      "BaseValue",  "ExtraValueDescription",
                                                      "ExtraValue", "DollarDescription"};
-    return XmlTableReader::readFile(kFileName, kFields, [this](const XmlTableReader::Record& row) {
+    bool read = XmlTableReader::readFile(kFileName, kFields, [this](const XmlTableReader::Record& row) {
         Coindata record;
         record.Id = row.integer(0);
         record.BaseValueDescription = row.text(1);
@@ -29,6 +30,12 @@ bool CoinDataConfig::load() {
         record.DollarDescription = row.text(5);
         m_records.push_back(std::move(record));
     });
+    // A shop with no packs would sell nothing while looking whole: refused like an unreadable table.
+    if (read && m_records.empty()) {
+        ENGINE_LOGE("CoinDataConfig", "%s has no coin packs: the coin shop shows none", kFileName);
+        return false;
+    }
+    return read;
 }
 
 Coindata CoinDataConfig::findObject(int index) const {

@@ -1,5 +1,7 @@
 // Props in play: the tables and their by-level lookups, the round's offers and bag, the draws, the
 // colour-block patterns, and the board's side (appearance, loss, recolouring).
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -44,6 +46,24 @@ TEST_F(PropsTest, ABrokenPropTableMeansNoPropsAndNoDrawFromAnEmptyBag) {
         EXPECT_FALSE(props->getHasProp()) << fixture;
         EXPECT_EQ(props->getCurrentPropType(), GameProp::PROP_NONE) << fixture;
     }
+}
+
+TEST_F(PropsTest, APriceBelowZeroOrBeyondAnyBalanceRefusesThePropTables) {
+    for (const char* file : {PropData::kRewardFile, PropData::kChangeColorFile}) {
+        std::ifstream in(envDir("GLINTFALL_ASSETS") + "/" + file);
+        const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = shipped.find("<price>");
+        ASSERT_NE(at, std::string::npos) << file;
+        const std::size_t end = shipped.find("</price>", at);
+        for (const char* price : {"-50", "1e12", "nan"}) {
+            override(file, shipped.substr(0, at) + "<price>" + price + shipped.substr(end));
+            dropTables();
+            EXPECT_EQ(PropData::getInstance(), nullptr) << file << " at " << price;
+        }
+        override(file, shipped);
+    }
+    dropTables();
+    EXPECT_NE(PropData::getInstance(), nullptr) << "the shipped prices are sane";
 }
 
 TEST_F(PropsTest, WithoutOwnedItemsTheRoundOffersTheFreeKindsInABagOfEleven) {

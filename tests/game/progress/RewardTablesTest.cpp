@@ -73,6 +73,8 @@ TEST_F(RewardTablesTest, AMisnamedOrMisorderedElementFailsTheLoadUntilTheFileIsR
     EXPECT_EQ(getRewardConfig::getInstance(), nullptr);
     useScratchTable("xml/Coindata.xml", "<Import><Pack/></Import>");
     EXPECT_EQ(CoinDataConfig::getInstance(), nullptr);
+    useScratchTable("xml/Coindata.xml", "<Import></Import>");
+    EXPECT_EQ(CoinDataConfig::getInstance(), nullptr) << "a coin table without packs";
 }
 
 TEST_F(RewardTablesTest, AMissingFileGivesNullAndFreeingReloads) {
