@@ -82,6 +82,14 @@ std::vector<xmlNode*> elements(xmlNode* parent) {
 
 using Record = std::vector<std::string>;
 
+// The prop tables' fields, as their loader reads them.
+const std::vector<std::string> kRewardPropFields = {
+    "id",          "type",        "unlockLevel",  "extraReward", "minInterval",
+    "maxInterval", "probability", "introduction", "buyType",     "price"};
+const std::vector<std::string> kColourPropFields = {
+    "id",          "type",        "unlockLevel", "blocks",       "minPanes", "maxPanes",
+    "minInterval", "maxInterval", "probability", "introduction", "buyType",  "price"};
+
 // MOVE-TO-LOADER: the records of a fixed-field table, or a failure message.
 ::testing::AssertionResult loadTable(const fs::path& path, const std::vector<std::string>& fields,
                                      std::vector<Record>& records) {
@@ -316,14 +324,8 @@ TEST_F(ShippedAssets, EveryAnimationTheResourceTableNamesHasFrames) {
 TEST_F(ShippedAssets, PropTablesListFreeAndBoughtRecordsInLevelOrder) {
     // MOVE-TO-LOADER (PropData).
     std::vector<Record> reward, colour;
-    ASSERT_TRUE(loadTable(roots.shipped / "xml/rewardPropData.xml",
-                          {"id", "type", "unlockLevel", "extraReward", "minInterval", "maxInterval",
-                           "probability", "introduction", "buyType", "price"},
-                          reward));
-    ASSERT_TRUE(loadTable(roots.shipped / "xml/changeColorPropData.xml",
-                          {"id", "type", "unlockLevel", "blocks", "minPanes", "maxPanes", "minInterval",
-                           "maxInterval", "probability", "introduction", "buyType", "price"},
-                          colour));
+    ASSERT_TRUE(loadTable(roots.shipped / "xml/rewardPropData.xml", kRewardPropFields, reward));
+    ASSERT_TRUE(loadTable(roots.shipped / "xml/changeColorPropData.xml", kColourPropFields, colour));
     struct Table {
         const char* file;
         const std::vector<Record>* records;
@@ -760,14 +762,8 @@ class PropTexts : public ShippedAssets {
 protected:
     void SetUp() override {
         ShippedAssets::SetUp();
-        ASSERT_TRUE(loadTable(roots.shipped / "xml/rewardPropData.xml",
-                              {"id", "type", "unlockLevel", "extraReward", "minInterval", "maxInterval",
-                               "probability", "introduction", "buyType", "price"},
-                              reward));
-        ASSERT_TRUE(loadTable(roots.shipped / "xml/changeColorPropData.xml",
-                              {"id", "type", "unlockLevel", "blocks", "minPanes", "maxPanes", "minInterval",
-                               "maxInterval", "probability", "introduction", "buyType", "price"},
-                              colour));
+        ASSERT_TRUE(loadTable(roots.shipped / "xml/rewardPropData.xml", kRewardPropFields, reward));
+        ASSERT_TRUE(loadTable(roots.shipped / "xml/changeColorPropData.xml", kColourPropFields, colour));
         ASSERT_TRUE(loadTable(roots.shipped / "xml/AchievementEN.xml",
                               {"id", "AchievementName", "Description", "AchievementType", "condition", "Type",
                                "Number", "Unit"},

@@ -22,6 +22,13 @@ protected:
     }
 
     static bool shows(engine::ControlButton* button) { return button->isVisible() && button->isEnabled(); }
+    // Exactly one button of each switch shows, the one of the setting given.
+    static void expectSwitchesShow(SettingsDialog* dialog, bool muted, bool notifications) {
+        EXPECT_EQ(shows(dialog->getSoundOnButton()), !muted);
+        EXPECT_EQ(shows(dialog->getSoundOffButton()), muted);
+        EXPECT_EQ(shows(dialog->getNotificationOnButton()), notifications);
+        EXPECT_EQ(shows(dialog->getNotificationOffButton()), !notifications);
+    }
 
     FrontendManager* m_menu = nullptr;
 };
@@ -37,10 +44,7 @@ TEST_F(SettingsDialogTest, TheSwitchesShowTheStoredSettings) {
         ASSERT_NE(dialog, nullptr);
         SCOPED_TRACE(testing::Message()
                      << "muted " << stored.muted << ", notifications " << stored.notifications);
-        EXPECT_EQ(shows(dialog->getSoundOnButton()), !stored.muted);
-        EXPECT_EQ(shows(dialog->getSoundOffButton()), stored.muted);
-        EXPECT_EQ(shows(dialog->getNotificationOnButton()), stored.notifications);
-        EXPECT_EQ(shows(dialog->getNotificationOffButton()), !stored.notifications);
+        expectSwitchesShow(dialog, stored.muted, stored.notifications);
         // Showing stores nothing.
         EXPECT_EQ(PlayerProfile::loadSoundMute(), stored.muted);
         EXPECT_EQ(PlayerProfile::loadEnableNotification(), stored.notifications);
@@ -91,10 +95,7 @@ TEST_F(SettingsDialogTest, EveryOpeningShowsTheSettingsStoredSinceTheLast) {
         frames(40);
         SCOPED_TRACE(testing::Message()
                      << "muted " << stored.muted << ", notifications " << stored.notifications);
-        EXPECT_EQ(shows(dialog->getSoundOnButton()), !stored.muted);
-        EXPECT_EQ(shows(dialog->getSoundOffButton()), stored.muted);
-        EXPECT_EQ(shows(dialog->getNotificationOnButton()), stored.notifications);
-        EXPECT_EQ(shows(dialog->getNotificationOffButton()), !stored.notifications);
+        expectSwitchesShow(dialog, stored.muted, stored.notifications);
         EXPECT_EQ(dialog->getSoundState(), !stored.muted);
         EXPECT_EQ(dialog->getNotificationState(), stored.notifications);
     }
