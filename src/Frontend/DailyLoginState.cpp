@@ -14,7 +14,7 @@ void DailyLoginState::Update(const float&) {
     if (m_done) return;
     m_done = true;
     int day = checkDueDay();
-    MenuLayer* layer = day > 0 ? MenuDialogState::menuLayer() : nullptr;
+    MenuLayer* layer = day > 0 ? MenuLayer::current() : nullptr;
     MenuDialog* dialog =
         layer && layer->LoadGetRewardLayer() ? layer->getDialog(MENU_DIALOG_DAILY_LOGIN) : nullptr;
     if (dialog) {

@@ -4,12 +4,8 @@
 #include "Frontend/MenuLayer.h"
 #include "engine/base/Log.h"
 
-MenuLayer* MenuDialogState::menuLayer() {
-    return MenuLayer::current();
-}
-
 void MenuDialogState::DoENTER() {
-    MenuLayer* layer = menuLayer();
+    MenuLayer* layer = MenuLayer::current();
     MenuDialog* dialog = layer ? layer->getDialog(m_dialog) : nullptr;
     if (!dialog) {
         ENGINE_LOGW("MenuState", "%s: %s could not be built; nothing is shown", getName().c_str(),

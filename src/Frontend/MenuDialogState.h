@@ -18,9 +18,6 @@ public:
     MenuDialogSlot getDialogSlot() const { return m_dialog; }
     const char* getOpening() const { return m_opening; }
 
-    // The main menu layer of the layer registry, or null.
-    static MenuLayer* menuLayer();
-
 private:
     MenuDialogSlot m_dialog;
     const char* m_opening;

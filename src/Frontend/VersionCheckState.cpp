@@ -28,7 +28,7 @@ void VersionCheckState::check() {
     PlayerProfile::saveCoins(kStartingCoins);
     PlayerProfile::clearAllData();
     PlayerProfile::saveLastAwardVersion(kAwardedVersion);
-    MenuLayer* layer = MenuDialogState::menuLayer();
+    MenuLayer* layer = MenuLayer::current();
     reloadProgress(layer);
     bool shown = layer && layer->loadVersionLayer();
     if (layer) {

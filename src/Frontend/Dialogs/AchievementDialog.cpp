@@ -18,10 +18,6 @@ const char* const kTag = "AchievementDialog";
 const char* const kUpTimeline = "AchievementUp";
 const char* const kDownTimeline = "AchievementDown";
 
-MenuLayer* menuLayer() {
-    return MenuLayer::current();
-}
-
 }  // namespace
 
 const LayoutTable<AchievementDialog>& AchievementDialog::layoutTable() {
@@ -84,7 +80,7 @@ void AchievementDialog::payPrize(int kind, int amount) {
     if (m_awardNum) m_awardNum->setString(text);
 
     LevelManager* levels = LevelManager::getInstance();
-    MenuLayer* layer = menuLayer();
+    MenuLayer* layer = MenuLayer::current();
     bool levelUp = false;
     switch (kind) {
         case PRIZE_EXPERIENCE:

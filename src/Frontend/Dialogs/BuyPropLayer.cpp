@@ -44,10 +44,6 @@ std::string formattedInt(int value) {
     return text;
 }
 
-MenuLayer* mainMenuLayer() {
-    return MenuLayer::current();
-}
-
 void playButtonSound() {
     SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
 }
@@ -244,7 +240,7 @@ void BuyPropLayer::buyClicked(engine::Ref* sender) {
     } else {
         ENGINE_LOGW(kTag, "a buy button with tag %d belongs to no row", button ? button->getTag() : -1);
     }
-    if (MenuLayer* menu = mainMenuLayer()) menu->refreshCoin();
+    if (MenuLayer* menu = MenuLayer::current()) menu->refreshCoin();
     if (failed) {
         thislayerdownAndbuycoinUp();
         refreshCounts();
@@ -254,7 +250,7 @@ void BuyPropLayer::buyClicked(engine::Ref* sender) {
 
 void BuyPropLayer::showDetail(int row) {
     thisLayerDownAndDetialUp();
-    MenuLayer* menu = mainMenuLayer();
+    MenuLayer* menu = MenuLayer::current();
     if (ItemsDetialDialog* detail = menu ? menu->getItemsDetialDialog() : nullptr)
         detail->refreshDescription(row);
     playButtonSound();
@@ -289,7 +285,7 @@ void BuyPropLayer::clickComfirn(engine::Ref*) {
         closeWith("BuyPropDown", kToPurchaseLife);
     } else {
         PlayerProfile::SavePlaygameCount(PlayerProfile::loadPlaygameCount() + 1);
-        MenuLayer* menu = mainMenuLayer();
+        MenuLayer* menu = MenuLayer::current();
         auto* heart =
             menu ? dynamic_cast<HeartDialog*>(menu->getChildByTag(MenuLayer::kHeartDialogTag)) : nullptr;
         if (heart) {

@@ -12,13 +12,9 @@ namespace {
 
 const char* kTag = "HeartDialog";
 
-MenuLayer* mainMenuLayer() {
-    return MenuLayer::current();
-}
-
 // The rank dialog takes the life and switches to the round.
 void completeOnRankDialog() {
-    MenuLayer* menu = mainMenuLayer();
+    MenuLayer* menu = MenuLayer::current();
     auto* rank = menu ? dynamic_cast<Dialog*>(menu->getChildByTag(HeartDialog::kRankDialogTag)) : nullptr;
     if (!rank || !rank->runOperation("completeAnimatioin"))
         ENGINE_LOGW(kTag, "no rank dialog to start the round");
@@ -64,7 +60,7 @@ void HeartDialog::PlayAction() {
         completeOnRankDialog();
         return;
     }
-    MenuLayer* menu = mainMenuLayer();
+    MenuLayer* menu = MenuLayer::current();
     int slot = lives > kHearts ? kHearts - 1 : lives - 1;
     if (m_hearts[slot]) m_hearts[slot]->setVisible(true);
     if (lives <= kHearts) {

@@ -93,10 +93,6 @@ int MyScoreDialog::applyLevelBonus(int score, float extra) {
     return static_cast<int>(rounded);
 }
 
-MenuLayer* MyScoreDialog::menuLayer() {
-    return MenuLayer::current();
-}
-
 void MyScoreDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     // Nothing is paid here: the menu is built at launch and after the tutorial too, with no round.
     if (m_scoreLabel) m_scoreLabel->setString("0");
@@ -136,7 +132,7 @@ void MyScoreDialog::playAction() {
     if (m_starNum) m_starNum->setString(formatInt(exp));
     m_isLevelUp = levels->addExp(exp);
     if (exp > 0)
-        if (MenuLayer* layer = menuLayer()) layer->refreshEXP(true);
+        if (MenuLayer* layer = MenuLayer::current()) layer->refreshEXP(true);
 }
 
 void MyScoreDialog::payBonusCoins() {
@@ -146,7 +142,7 @@ void MyScoreDialog::payBonusCoins() {
         m_coinNum->setVisible(true);
         m_coinNum->setString(formatInt(m_bonusCoins));
     }
-    if (MenuLayer* layer = menuLayer()) layer->refreshCoin();
+    if (MenuLayer* layer = MenuLayer::current()) layer->refreshCoin();
 }
 
 void MyScoreDialog::bookBestScore() {

@@ -77,7 +77,6 @@ private:
     friend Pattern;
     MyScoreDialog() = default;
 
-    static MenuLayer* menuLayer();
     void payBonusCoins();
     void bookBestScore();
     void recordAchievements(const RoundFigures& round);
