@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 
 bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
     CLI::App app{"Glintfall: tap groups of three or more gems of one colour before the minute runs out."};
@@ -15,6 +16,10 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
     app.add_option("--start", options.start,
                    "Open this scene through the loading scene instead of the launch path")
         ->check(CLI::IsMember({"menu", "game", "help"}));
+    app.add_option("--renderer", options.renderer,
+                   "What draws: sdl (SDL's renderer) or gles2 (OpenGL ES 2; headless on an EGL pbuffer); "
+                   "default: $GLINTFALL_RENDERER, else sdl")
+        ->check(CLI::IsMember({"sdl", "gles2"}));
     std::int64_t clock = 0;
     CLI::Option* clockOption =
         app.add_option("--clock", clock, "Start the simulated clock at this epoch second");
@@ -33,6 +38,16 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
         return false;
     }
     if (*clockOption) options.clock = clock;
+    if (options.renderer.empty()) {
+        const char* fromEnvironment = std::getenv("GLINTFALL_RENDERER");
+        options.renderer = fromEnvironment && *fromEnvironment ? fromEnvironment : "sdl";
+        if (options.renderer != "sdl" && options.renderer != "gles2") {
+            std::fprintf(stderr, "glintfall: GLINTFALL_RENDERER=%s: expected sdl or gles2\n",
+                         options.renderer.c_str());
+            exitCode = 2;
+            return false;
+        }
+    }
     if (options.headless && options.script.empty()) {
         std::fprintf(stderr, "glintfall: --headless runs a script: give one with --script FILE\n");
         exitCode = 2;

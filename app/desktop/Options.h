@@ -11,6 +11,7 @@ struct Options {
     std::string rankServer;             // empty: the built-in setting
     std::string start;                  // "", "menu", "game", "help"
     std::optional<std::int64_t> clock;  // epoch seconds the simulated clock starts at
+    std::string renderer;               // "sdl", "gles2"; empty: $GLINTFALL_RENDERER, else "sdl"
     bool headless = false;
     std::string script;
 };

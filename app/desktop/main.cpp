@@ -18,6 +18,8 @@
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/backend/DesktopWindow.h"
+#include "engine/backend/EglPbuffer.h"
+#include "engine/backend/Gles2Renderer.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/LabelTTF.h"
@@ -78,7 +80,19 @@ void shutDown() {
 }
 
 int runHeadless(const Options& options) {
-    auto renderer = engine::SdlRenderer::createOffscreen(640, 960);
+    std::unique_ptr<engine::EglPbuffer> pbuffer;  // outlives the renderer that draws into it
+    std::unique_ptr<engine::Renderer> renderer;
+    if (options.renderer == "gles2") {
+        std::string error;
+        pbuffer = engine::EglPbuffer::create(640, 960, error);
+        if (!pbuffer) {
+            std::fprintf(stderr, "glintfall: no OpenGL ES 2 pbuffer: %s\n", error.c_str());
+            return 1;
+        }
+        renderer = engine::Gles2Renderer::create(640, 960);
+    } else {
+        renderer = engine::SdlRenderer::createOffscreen(640, 960);
+    }
     if (!renderer) {
         std::fprintf(stderr, "glintfall: cannot create the off-screen renderer\n");
         return 1;
@@ -99,7 +113,9 @@ int runHeadless(const Options& options) {
 
 int runWindowed(const Options& options) {
     engine::DesktopWindow window;
-    if (!window.open("Glintfall", 640, 960)) {
+    if (!window.open(
+            "Glintfall", 640, 960,
+            options.renderer == "gles2" ? engine::DrawingBackend::Gles2 : engine::DrawingBackend::Sdl)) {
         std::fprintf(stderr, "glintfall: %s\n", window.errorMessage().c_str());
         return 1;
     }

@@ -9,8 +9,18 @@
 
 constexpr const char* kHostClassName = GLINTFALL_HOST_CLASS;
 
-// The host's renderer class, whose native tells the library that the drawing surface is ready. A
-// setting like the host class (GLINTFALL_RENDERER_CLASS_MANGLED).
-#ifndef GLINTFALL_RENDERER_CLASS_MANGLED
-#define GLINTFALL_RENDERER_CLASS_MANGLED org_glintfall_GameRenderer
+// The host's renderer and view classes, whose natives carry the surface, the frames, the lifecycle,
+// the touches and the keys. Settings like the host class (GLINTFALL_RENDERER_CLASS, GLINTFALL_VIEW_CLASS
+// in CMake): the natives are registered for the configured names when the library loads, and exported
+// under the default names' C symbols as well.
+#ifndef GLINTFALL_RENDERER_CLASS
+#define GLINTFALL_RENDERER_CLASS "org/glintfall/GameRenderer"
 #endif
+#ifndef GLINTFALL_VIEW_CLASS
+#define GLINTFALL_VIEW_CLASS "org/glintfall/GameView"
+#endif
+#define GLINTFALL_RENDERER_CLASS_MANGLED org_glintfall_GameRenderer
+#define GLINTFALL_VIEW_CLASS_MANGLED org_glintfall_GameView
+
+constexpr const char* kRendererClassName = GLINTFALL_RENDERER_CLASS;
+constexpr const char* kViewClassName = GLINTFALL_VIEW_CLASS;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game library as a Java VM meets it: the load hook, the seven natives exported under the host
-# class's JNI names and the renderer's surface native, and no link to libjvm (the VM loads us, not the
-# other way round).
+# class's JNI names, the renderer's and the view's natives, and no link to libjvm (the VM loads us, not
+# the other way round).
 set -uo pipefail
 library=$1
 class=${2:-org_glintfall_GameHost}
@@ -9,8 +9,14 @@ failures=0
 exported=$(nm -D --defined-only "$library" | awk '{print $3}')
 for symbol in JNI_OnLoad Java_${class}_JNIInit Java_${class}_gotItem Java_${class}_finishFirstLogin \
               Java_${class}_updateRankInfo Java_${class}_finishPostHighestScore Java_${class}_savegetMacAddress \
-              Java_${class}_addMoney Java_org_glintfall_GameRenderer_nativeInit; do
+              Java_${class}_addMoney; do
   grep -qx "$symbol" <<<"$exported" || { echo "FAIL: $symbol is not exported"; failures=$((failures + 1)); }
+done
+for method in nativeSetPaths nativeInit nativeOnSurfaceChanged nativeRender nativeOnPause nativeOnResume; do
+  grep -qx "Java_org_glintfall_GameRenderer_$method" <<<"$exported" || { echo "FAIL: GameRenderer.$method is not exported"; failures=$((failures + 1)); }
+done
+for method in nativeTouchesBegin nativeTouchesEnd nativeTouchesMove nativeTouchesCancel nativeKeyDown; do
+  grep -qx "Java_org_glintfall_GameView_$method" <<<"$exported" || { echo "FAIL: GameView.$method is not exported"; failures=$((failures + 1)); }
 done
 count=$(grep -c "^Java_${class}_" <<<"$exported")
 [ "$count" -eq 7 ] || { echo "FAIL: $count natives of the host class exported, expected 7"; failures=$((failures + 1)); }

@@ -1,5 +1,9 @@
 #include "engine/base/Log.h"
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -47,7 +51,16 @@ void log(LogLevel level, const char* tag, const char* format, ...) {
         currentSink()(level, tag ? tag : "", message);
         return;
     }
+#ifdef __ANDROID__
+    // A phone's host reads the system log; the level maps onto its priorities.
+    const int priority = level == LogLevel::Debug  ? ANDROID_LOG_DEBUG
+                         : level == LogLevel::Info ? ANDROID_LOG_INFO
+                         : level == LogLevel::Warn ? ANDROID_LOG_WARN
+                                                   : ANDROID_LOG_ERROR;
+    __android_log_write(priority, tag ? tag : "", message.c_str());
+#else
     std::fprintf(stderr, "%s/%s: %s\n", logLevelName(level), tag ? tag : "", message.c_str());
+#endif
 }
 
 LogSink setLogSink(LogSink sink) {

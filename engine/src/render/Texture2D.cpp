@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/resource/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -56,16 +57,13 @@ bool claimedSize(const std::string& bytes, long& width, long& height) {
 // Pictures may be decoded off the main thread.
 std::atomic<std::uint64_t> g_nextSerial{1};
 
-}  // namespace
-
-Texture2D::Texture2D() : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
-
-Texture2D* Texture2D::createWithImageData(const std::string& bytes, const std::string& debugName) {
+// RGBA pixels from encoded bytes, or null (logged).
+SDL_Surface* decode(const std::string& bytes, const std::string& debugName) {
     long claimedWidth = 0, claimedHeight = 0;
     if (claimedSize(bytes, claimedWidth, claimedHeight) &&
-        (claimedWidth > kMaxSide || claimedHeight > kMaxSide)) {
+        (claimedWidth > Texture2D::kMaxSide || claimedHeight > Texture2D::kMaxSide)) {
         ENGINE_LOGE(kTag, "refused \"%s\": it claims %ld x %ld pixels, more than %d a side",
-                    debugName.c_str(), claimedWidth, claimedHeight, kMaxSide);
+                    debugName.c_str(), claimedWidth, claimedHeight, Texture2D::kMaxSide);
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -76,10 +74,17 @@ Texture2D* Texture2D::createWithImageData(const std::string& bytes, const std::s
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
-    if (!rgba) {
-        ENGINE_LOGE(kTag, "cannot convert \"%s\": %s", debugName.c_str(), SDL_GetError());
-        return nullptr;
-    }
+    if (!rgba) ENGINE_LOGE(kTag, "cannot convert \"%s\": %s", debugName.c_str(), SDL_GetError());
+    return rgba;
+}
+
+}  // namespace
+
+Texture2D::Texture2D() : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
+
+Texture2D* Texture2D::createWithImageData(const std::string& bytes, const std::string& debugName) {
+    SDL_Surface* rgba = decode(bytes, debugName);
+    if (!rgba) return nullptr;
     auto* texture = new Texture2D();
     texture->m_surface = rgba;
     texture->m_width = rgba->w;
@@ -112,6 +117,26 @@ Texture2D::~Texture2D() {
 void Texture2D::releasePixels() {
     if (m_surface) SDL_FreeSurface(m_surface);
     m_surface = nullptr;
+}
+
+bool Texture2D::reloadPixels() {
+    if (m_surface) return true;
+    std::string bytes;
+    if (m_sourceFile.empty() || !FileUtils::getInstance()->getFileData(m_sourceFile, bytes)) {
+        ENGINE_LOGE(kTag, "cannot read the pixels of \"%s\" again", m_sourceFile.c_str());
+        return false;
+    }
+    SDL_Surface* rgba = decode(bytes, m_sourceFile);
+    if (!rgba) return false;
+    if (rgba->w != m_width || rgba->h != m_height) {
+        // The frames cut from this picture assume its old size.
+        ENGINE_LOGE(kTag, "\"%s\" changed size (%dx%d, was %dx%d); not used", m_sourceFile.c_str(), rgba->w,
+                    rgba->h, m_width, m_height);
+        SDL_FreeSurface(rgba);
+        return false;
+    }
+    m_surface = rgba;
+    return true;
 }
 
 Color4B Texture2D::pixelAt(int x, int y) const {

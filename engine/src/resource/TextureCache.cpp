@@ -40,6 +40,7 @@ Texture2D* TextureCache::addImage(const std::string& relativeName) {
         m_failed.insert(key);
         return nullptr;
     }
+    texture->setSourceFile(relativeName);
     m_textures.emplace(key, texture);
     return texture;
 }

@@ -1,5 +1,6 @@
 // The native side of the Java host class: the load hook and the seven callbacks, under the C names
-// the VM looks for (Java_<class path>_<method>). Each converts its arguments and forwards to
+// the VM looks for (Java_<class path>_<method>). The renderer's and the view's natives are in
+// SurfaceNatives.cpp. Each converts its arguments and forwards to
 // HostCallbacks, where the desktop host lands too.
 #include <jni.h>
 
@@ -9,7 +10,7 @@
 #include "Platform/HostCallbacks.h"
 #include "Platform/HostClass.h"
 #include "Platform/JniHostUpcalls.h"
-#include "Platform/Natives/RendererStart.h"
+#include "Platform/Natives/SurfaceNatives.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 
@@ -41,13 +42,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         }
     }
     Communication::setHost(&g_upcalls);
+    SurfaceNatives::registerAll(env);
     return engine::JniHelper::kVersion;
-}
-
-// The host's renderer: its drawing surface is ready (first, or again after the context was lost).
-JNIEXPORT void JNICALL GLINTFALL_NATIVE(GLINTFALL_RENDERER_CLASS_MANGLED,
-                                        nativeInit)(JNIEnv*, jclass, jint width, jint height) {
-    RendererStart::onSurfaceReady(width, height);
 }
 
 JNIEXPORT void JNICALL HOST_NATIVE(JNIInit)(JNIEnv*, jclass) {

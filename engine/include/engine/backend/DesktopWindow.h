@@ -11,7 +11,11 @@
 namespace engine {
 
 class Application;
-class SdlRenderer;
+class Renderer;
+
+// What draws the picture: SDL_Renderer (accelerated where it can be, software otherwise), or our
+// OpenGL ES 2 renderer on SDL's GLES 2 context.
+enum class DrawingBackend { Sdl, Gles2 };
 
 class DesktopWindow {
 public:
@@ -22,7 +26,7 @@ public:
 
     // Opens the window (`width` × `height` pixels) and its renderer, and hands the renderer to the
     // director. False, with the reason in errorMessage(), when there is no display.
-    bool open(const std::string& title, int width, int height);
+    bool open(const std::string& title, int width, int height, DrawingBackend backend = DrawingBackend::Sdl);
     const std::string& errorMessage() const { return m_error; }
 
     // Runs frames until the director ends or the window is closed. `afterFrame` (optional) runs after
@@ -32,7 +36,7 @@ public:
     bool pumpEvents(Application& application);
     void close();
 
-    SdlRenderer* getRenderer() const { return m_renderer.get(); }
+    Renderer* getRenderer() const { return m_renderer.get(); }
     // The SDL_Window* (as void*), for tests.
     void* nativeWindow() const { return m_window; }
 
@@ -42,8 +46,11 @@ private:
     void updateFrameSize();
     void setBackground(bool inBackground, Application& application);
 
+    bool openGles2(int width, int height);
+
     void* m_window = nullptr;
-    std::unique_ptr<SdlRenderer> m_renderer;
+    void* m_glContext = nullptr;  // SDL_GLContext, GLES 2 only
+    std::unique_ptr<Renderer> m_renderer;
     std::string m_error;
     bool m_mouseDown = false;
     bool m_inBackground = false;

@@ -42,6 +42,15 @@ public:
     // long as the program): the picture is then in memory once, not twice. pixelAt() reads nothing
     // afterwards, and no other renderer can take the picture.
     void releasePixels();
+    // The asset a picture was decoded from (set by the texture cache); empty for pictures made in
+    // memory (labels). A renderer that holds its own copy may drop the pixels of a picture that has a
+    // file and decode them again from it when it has to upload anew (a lost GL context).
+    void setSourceFile(const std::string& relativeName) { m_sourceFile = relativeName; }
+    const std::string& getSourceFile() const { return m_sourceFile; }
+    bool hasPixels() const { return m_surface != nullptr; }
+    // Decodes the source file again into pixels the renderer can upload. False (logged) when there is no
+    // source file or it no longer decodes to the same size.
+    bool reloadPixels();
     void* rendererTexture(const void* renderer) const {
         return renderer == m_owner ? m_rendererTexture : nullptr;
     }
@@ -51,6 +60,7 @@ private:
     Texture2D();
 
     std::uint64_t m_serial;
+    std::string m_sourceFile;
     SDL_Surface* m_surface = nullptr;  // owned, ABGR8888 (RGBA bytes in memory)
     int m_width = 0;
     int m_height = 0;

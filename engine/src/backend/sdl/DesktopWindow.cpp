@@ -8,6 +8,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/KeypadDispatcher.h"
 #include "engine/app/TouchDispatcher.h"
+#include "engine/backend/Gles2Renderer.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -27,7 +28,7 @@ DesktopWindow::~DesktopWindow() {
     close();
 }
 
-bool DesktopWindow::open(const std::string& title, int width, int height) {
+bool DesktopWindow::open(const std::string& title, int width, int height, DrawingBackend backend) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         m_error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
@@ -42,14 +43,28 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
         m_error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not usable)";
         return false;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (backend == DrawingBackend::Gles2) {
+        flags |= SDL_WINDOW_OPENGL;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         m_error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
     m_window = window;
-    m_renderer = SdlRenderer::createForWindow(window);
+    if (backend == DrawingBackend::Gles2) {
+        if (!openGles2(width, height)) {
+            close();
+            return false;
+        }
+    } else {
+        m_renderer = SdlRenderer::createForWindow(window);
+    }
     if (!m_renderer) {
         m_error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
         close();
@@ -62,11 +77,36 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
     return true;
 }
 
+bool DesktopWindow::openGles2(int width, int height) {
+    auto* window = static_cast<SDL_Window*>(m_window);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        m_error = std::string("no OpenGL ES 2 context for the window (") + SDL_GetError() + ")";
+        return false;
+    }
+    m_glContext = context;
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(0);  // the program paces its frames itself
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    std::unique_ptr<Gles2Renderer> renderer = Gles2Renderer::create(width, height);
+    if (!renderer) {
+        m_error = "the window's OpenGL ES 2 context cannot draw (see the log above)";
+        return false;
+    }
+    renderer->setPresenter([window] { SDL_GL_SwapWindow(window); });
+    m_renderer = std::move(renderer);
+    return true;
+}
+
 void DesktopWindow::close() {
     if (m_renderer) {
         if (Director::getInstance()->getRenderer() == m_renderer.get())
             Director::getInstance()->setRenderer(nullptr);
-        m_renderer.reset();
+        m_renderer.reset();  // its GL objects go while their context is still current
+    }
+    if (m_glContext) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_glContext));
+        m_glContext = nullptr;
     }
     if (m_window) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
@@ -76,6 +116,11 @@ void DesktopWindow::close() {
 
 void DesktopWindow::updateFrameSize() {
     if (!m_renderer) return;
+    if (m_glContext) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &w, &h);
+        static_cast<Gles2Renderer*>(m_renderer.get())->setOutputSize(w, h);
+    }
     Director::getInstance()->setFrameSize(m_renderer->getOutputSizeInPixels());
 }
 
