@@ -5,8 +5,9 @@
 // Quads are batched: consecutive draws of one texture with one clip go to the GPU as one draw call
 // (a sprite batch of an atlas is a long run). Solid quads draw with a one-pixel white texture, so they
 // batch too. Blending, tint and clipping give the picture SdlRenderer gives: pictures are kept with
-// straight alpha, colour and opacity multiply the texel, and clips are scissor rectangles rounded as
-// SDL rounds its clip rectangles.
+// straight alpha, colour and opacity multiply the texel, upright quads cover whole pixels, and clips
+// are scissor rectangles rounded as SDL rounds its clip rectangles. At a fit of one pixel a point the
+// texels are sampled nearest, as SDL samples them; at any other scale, linearly.
 //
 // Textures are uploaded on first draw. A picture decoded from a file then drops its pixels (the GPU
 // holds them; they are not kept twice) and is decoded from its file again should the context be lost;
@@ -66,8 +67,10 @@ private:
 
     Gles2Renderer() = default;
     bool makeObjects();
-    unsigned textureFor(Texture2D& texture);
-    void addQuad(unsigned texture, const Quad& quad, float u0, float v0, float u1, float v1, Color4B tint);
+    // The texture's GPU copy in this context, uploaded now if need be; null when it cannot be.
+    void* textureFor(Texture2D& texture);
+    // `texture` null: the white texture of solid quads.
+    void addQuad(void* texture, const Quad& quad, float u0, float v0, float u1, float v1, Color4B tint);
     void flush();
     Quad snapped(const Quad& quad) const;
     void applyClip();
@@ -82,7 +85,8 @@ private:
     float m_offsetY = 0;
     std::vector<Rect> m_clips;  // in pixels from the top-left, already intersected
     std::vector<Vertex> m_vertices;
-    unsigned m_batchTexture = 0;
+    void* m_batchTexture = nullptr;  // the pending quads' texture copy
+    bool m_smooth = false;           // sample linearly (the fit scales the pictures)
     int m_uploads = 0;
 };
 

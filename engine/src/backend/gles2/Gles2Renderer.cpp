@@ -59,7 +59,14 @@ enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 struct GlTexture {
     GLuint name;
     std::uint64_t generation;
+    bool smooth;  // its filter: linear, or nearest
 };
+
+void setFilter(bool smooth) {
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
 
 std::atomic<std::uint64_t> g_nextGeneration{1};
 std::mutex g_liveMutex;
@@ -209,7 +216,7 @@ bool Gles2Renderer::makeObjects() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     m_objects = std::move(objects);
-    m_batchTexture = 0;
+    m_batchTexture = nullptr;
     setLive(m_generation, true);
     return glGetError() == GL_NO_ERROR;
 }
@@ -241,6 +248,10 @@ void Gles2Renderer::setOutputSize(int width, int height) {
 
 void Gles2Renderer::setViewport(float scale, float offsetX, float offsetY) {
     flush();
+    // One design point to one pixel: nearest texels give exactly the pixels of the pictures (and of
+    // SDL's renderer). At any other scale a texel spans a fraction of pixels, and linear filtering
+    // keeps text and edges smooth.
+    m_smooth = std::fabs(scale - 1.0f) > 0.001f;
     m_scale = scale;
     m_offsetX = offsetX;
     m_offsetY = offsetY;
@@ -263,11 +274,11 @@ void Gles2Renderer::clear(Color4B color) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-unsigned Gles2Renderer::textureFor(Texture2D& texture) {
+void* Gles2Renderer::textureFor(Texture2D& texture) {
     if (auto* copy = static_cast<GlTexture*>(texture.rendererTexture(this));
         copy && copy->generation == m_generation)
-        return copy->name;
-    if (!texture.hasPixels() && !texture.reloadPixels()) return 0;
+        return copy;
+    if (!texture.hasPixels() && !texture.reloadPixels()) return nullptr;
     SDL_Surface* pixels = texture.surface();
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     std::vector<uint8_t> packed;
@@ -281,26 +292,25 @@ unsigned Gles2Renderer::textureFor(Texture2D& texture) {
     }
     GLuint name = 0;
     glGenTextures(1, &name);
-    // The pending batch binds its own texture when it is flushed. Nearest texels, as SDL samples by
-    // default: both backends then show the same pixels.
+    // The pending batch binds its own texture when it is flushed.
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    setFilter(m_smooth);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         ENGINE_LOGE(kTag, "cannot upload a %dx%d texture (GL error 0x%x)", w, h, error);
         glDeleteTextures(1, &name);
-        return 0;
+        return nullptr;
     }
     ++m_uploads;
-    texture.setRendererTexture(this, new GlTexture{name, m_generation}, &destroyGlTexture);
+    auto* copy = new GlTexture{name, m_generation, m_smooth};
+    texture.setRendererTexture(this, copy, &destroyGlTexture);
     if (!texture.getSourceFile().empty()) texture.releasePixels();
-    return name;
+    return copy;
 }
 
-void Gles2Renderer::addQuad(unsigned texture, const Quad& quad, float u0, float v0, float u1, float v1,
+void Gles2Renderer::addQuad(void* texture, const Quad& quad, float u0, float v0, float u1, float v1,
                             Color4B tint) {
     if (texture != m_batchTexture || m_vertices.size() >= size_t(kMaxQuads) * 4) {
         flush();
@@ -322,16 +332,17 @@ void Gles2Renderer::addQuad(unsigned texture, const Quad& quad, float u0, float 
 
 void Gles2Renderer::drawTexture(Texture2D& texture, const Rect& source, const Quad& quad, Color4B tint) {
     if (tint.a == 0 || !m_objects) return;
-    unsigned name = textureFor(texture);
-    if (name == 0) return;
+    void* copy = textureFor(texture);
+    if (!copy) return;
     const float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
-    addQuad(name, snapped(quad), source.getMinX() / tw, source.getMinY() / th, source.getMaxX() / tw,
+    addQuad(copy, snapped(quad), source.getMinX() / tw, source.getMinY() / th, source.getMaxX() / tw,
             source.getMaxY() / th, tint);
 }
 
 Quad Gles2Renderer::snapped(const Quad& quad) const {
-    // SDL's software renderer blits an upright quad into whole pixels, dropping the fractions of its
-    // corner and size (in pixels from the top-left). The same pixels here keep both pictures alike.
+    // An upright quad covers whole pixels, as SDL's software renderer blits it: its edges are rounded
+    // down (in pixels from the top-left), each edge on its own, so that pieces that meet (the slices
+    // of a stretched button) still meet at any scale.
     auto px = [this](Point p) {
         return Point(m_offsetX + p.x * m_scale, float(m_height) - (m_offsetY + p.y * m_scale));
     };
@@ -342,8 +353,8 @@ Quad Gles2Renderer::snapped(const Quad& quad) const {
     if (!aligned) return quad;
     float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
     float top = std::min(tl.y, bl.y), bottom = std::max(tl.y, bl.y);
-    float x0 = std::trunc(left), y0 = std::trunc(top);
-    float x1 = x0 + std::trunc(right - left), y1 = y0 + std::trunc(bottom - top);
+    float x0 = std::floor(left), y0 = std::floor(top);
+    float x1 = std::floor(right), y1 = std::floor(bottom);
     auto back = [this](float x, float y) {
         return Point((x - m_offsetX) / m_scale, (float(m_height) - y - m_offsetY) / m_scale);
     };
@@ -357,12 +368,20 @@ Quad Gles2Renderer::snapped(const Quad& quad) const {
 
 void Gles2Renderer::drawSolid(const Quad& quad, Color4B color) {
     if (color.a == 0 || !m_objects) return;
-    addQuad(m_objects->white, quad, 0.5f, 0.5f, 0.5f, 0.5f, color);
+    addQuad(nullptr, quad, 0.5f, 0.5f, 0.5f, 0.5f, color);
 }
 
 void Gles2Renderer::flush() {
     if (m_vertices.empty() || !m_objects) return;
-    glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+    if (auto* copy = static_cast<GlTexture*>(m_batchTexture)) {
+        glBindTexture(GL_TEXTURE_2D, copy->name);
+        if (copy->smooth != m_smooth) {
+            setFilter(m_smooth);
+            copy->smooth = m_smooth;
+        }
+    } else {
+        glBindTexture(GL_TEXTURE_2D, m_objects->white);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, m_objects->vertexBuffer);
     // A fresh store each batch: the driver need not wait for the GPU to finish with the last one.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
