@@ -17,9 +17,10 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
                    "Open this scene through the loading scene instead of the launch path")
         ->check(CLI::IsMember({"menu", "game", "help"}));
     app.add_option("--renderer", options.renderer,
-                   "What draws: sdl (SDL's renderer) or gles2 (OpenGL ES 2; headless on an EGL pbuffer); "
-                   "default: $GLINTFALL_RENDERER, else sdl")
-        ->check(CLI::IsMember({"sdl", "gles2"}));
+                   "What draws: auto (by cost: SDL's software renderer where GL has no GPU), sdl (SDL's "
+                   "renderer, accelerated where it can be), software (SDL's software renderer) or gles2 "
+                   "(OpenGL ES 2; headless on an EGL pbuffer); default: $GLINTFALL_RENDERER, else auto")
+        ->check(CLI::IsMember({"auto", "sdl", "software", "gles2"}));
     std::int64_t clock = 0;
     CLI::Option* clockOption =
         app.add_option("--clock", clock, "Start the simulated clock at this epoch second");
@@ -40,9 +41,10 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
     if (*clockOption) options.clock = clock;
     if (options.renderer.empty()) {
         const char* fromEnvironment = std::getenv("GLINTFALL_RENDERER");
-        options.renderer = fromEnvironment && *fromEnvironment ? fromEnvironment : "sdl";
-        if (options.renderer != "sdl" && options.renderer != "gles2") {
-            std::fprintf(stderr, "glintfall: GLINTFALL_RENDERER=%s: expected sdl or gles2\n",
+        options.renderer = fromEnvironment && *fromEnvironment ? fromEnvironment : "auto";
+        if (options.renderer != "auto" && options.renderer != "sdl" && options.renderer != "software" &&
+            options.renderer != "gles2") {
+            std::fprintf(stderr, "glintfall: GLINTFALL_RENDERER=%s: expected auto, sdl, software or gles2\n",
                          options.renderer.c_str());
             exitCode = 2;
             return false;

@@ -11,7 +11,7 @@ struct Options {
     std::string rankServer;             // empty: the built-in setting
     std::string start;                  // "", "menu", "game", "help"
     std::optional<std::int64_t> clock;  // epoch seconds the simulated clock starts at
-    std::string renderer;               // "sdl", "gles2"; empty: $GLINTFALL_RENDERER, else "sdl"
+    std::string renderer;               // "auto", "sdl", "software", "gles2"
     bool headless = false;
     std::string script;
 };

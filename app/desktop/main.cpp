@@ -113,9 +113,11 @@ int runHeadless(const Options& options) {
 
 int runWindowed(const Options& options) {
     engine::DesktopWindow window;
-    if (!window.open(
-            "Glintfall", 640, 960,
-            options.renderer == "gles2" ? engine::DrawingBackend::Gles2 : engine::DrawingBackend::Sdl)) {
+    const engine::DrawingBackend backend = options.renderer == "gles2"      ? engine::DrawingBackend::Gles2
+                                           : options.renderer == "sdl"      ? engine::DrawingBackend::Sdl
+                                           : options.renderer == "software" ? engine::DrawingBackend::Software
+                                                                            : engine::DrawingBackend::Auto;
+    if (!window.open("Glintfall", 640, 960, backend)) {
         std::fprintf(stderr, "glintfall: %s\n", window.errorMessage().c_str());
         return 1;
     }

@@ -13,9 +13,21 @@ namespace engine {
 class Application;
 class Renderer;
 
-// What draws the picture: SDL_Renderer (accelerated where it can be, software otherwise), or our
-// OpenGL ES 2 renderer on SDL's GLES 2 context.
-enum class DrawingBackend { Sdl, Gles2 };
+// What draws the picture.
+enum class DrawingBackend {
+    // Chosen by what it costs (chooseBackend): SDL's software renderer where the only GL is a software
+    // rasteriser, the accelerated SDL renderer where there is a GPU.
+    Auto,
+    Sdl,       // SDL_Renderer, accelerated where it can be, software otherwise
+    Software,  // SDL's software renderer, the window's surface blitted by the window system
+    Gles2,     // our OpenGL ES 2 renderer on SDL's GLES 2 context
+};
+// Auto made concrete, with the reason for the log. A machine without a GPU render node
+// (/dev/dri/renderD*) or with LIBGL_ALWAYS_SOFTWARE set would run GL on a software rasteriser: there,
+// SDL's software renderer starts faster and needs no rasteriser threads or their memory. An explicit
+// SDL_RENDER_DRIVER is SDL's own choice and is kept.
+DrawingBackend chooseBackend(DrawingBackend requested, std::string& reason);
+const char* backendName(DrawingBackend backend);
 
 class DesktopWindow {
 public:
@@ -26,7 +38,7 @@ public:
 
     // Opens the window (`width` × `height` pixels) and its renderer, and hands the renderer to the
     // director. False, with the reason in errorMessage(), when there is no display.
-    bool open(const std::string& title, int width, int height, DrawingBackend backend = DrawingBackend::Sdl);
+    bool open(const std::string& title, int width, int height, DrawingBackend backend = DrawingBackend::Auto);
     const std::string& errorMessage() const { return m_error; }
 
     // Runs frames until the director ends or the window is closed. `afterFrame` (optional) runs after

@@ -14,8 +14,9 @@ public:
     // A software renderer on a `width` × `height` surface. Needs no display. Null when SDL fails.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     // A renderer for an SDL_Window (passed as void* to keep SDL out of this header): accelerated where
-    // available, software otherwise, vsync off (the program paces frames itself).
-    static std::unique_ptr<SdlRenderer> createForWindow(void* sdlWindow);
+    // available, software otherwise, or software when asked; vsync off (the program paces frames
+    // itself).
+    static std::unique_ptr<SdlRenderer> createForWindow(void* sdlWindow, bool software = false);
     ~SdlRenderer() override;
 
     void setViewport(float scale, float offsetX, float offsetY) override;

@@ -1,8 +1,11 @@
 #include "engine/backend/DesktopWindow.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -20,7 +23,52 @@ namespace {
 constexpr int kMouseTouchId = 0;
 constexpr int kFingerTouchBase = 1;
 
+// Whether a GPU render node can be opened: without one, Mesa's GL is its software rasteriser.
+bool hasGpuRenderNode() {
+    for (int minor = 128; minor < 136; ++minor) {
+        std::string node = "/dev/dri/renderD" + std::to_string(minor);
+        int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+const char* backendName(DrawingBackend backend) {
+    switch (backend) {
+        case DrawingBackend::Auto: return "auto";
+        case DrawingBackend::Sdl: return "sdl";
+        case DrawingBackend::Software: return "software";
+        case DrawingBackend::Gles2: return "gles2";
+    }
+    return "?";
+}
+
+DrawingBackend chooseBackend(DrawingBackend requested, std::string& reason) {
+    if (requested != DrawingBackend::Auto) {
+        reason = "as asked";
+        return requested;
+    }
+    if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER"); driver && *driver) {
+        reason = std::string("SDL_RENDER_DRIVER=") + driver + " chooses";
+        return DrawingBackend::Sdl;
+    }
+    if (const char* software = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+        software && *software && *software != '0') {
+        reason = "LIBGL_ALWAYS_SOFTWARE is set: GL would be a software rasteriser";
+        return DrawingBackend::Software;
+    }
+    if (!hasGpuRenderNode()) {
+        reason = "no GPU render node: GL would be a software rasteriser";
+        return DrawingBackend::Software;
+    }
+    reason = "a GPU render node is there";
+    return DrawingBackend::Sdl;
+}
 
 DesktopWindow::DesktopWindow() = default;
 
@@ -43,6 +91,9 @@ bool DesktopWindow::open(const std::string& title, int width, int height, Drawin
         m_error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not usable)";
         return false;
     }
+    std::string reason;
+    backend = chooseBackend(backend, reason);
+    ENGINE_LOGI("DesktopWindow", "drawing with the %s backend (%s)", backendName(backend), reason.c_str());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (backend == DrawingBackend::Gles2) {
         flags |= SDL_WINDOW_OPENGL;
@@ -63,7 +114,7 @@ bool DesktopWindow::open(const std::string& title, int width, int height, Drawin
             return false;
         }
     } else {
-        m_renderer = SdlRenderer::createForWindow(window);
+        m_renderer = SdlRenderer::createForWindow(window, backend == DrawingBackend::Software);
     }
     if (!m_renderer) {
         m_error = std::string("cannot draw into the window (") + SDL_GetError() + ")";

@@ -59,7 +59,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     return result;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(void* sdlWindow) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(void* sdlWindow, bool software) {
     auto* window = static_cast<SDL_Window*>(sdlWindow);
     // Under the software renderer SDL would otherwise back the window surface with a GL texture of
     // its own (on X11: llvmpipe's threads, a copy a frame, ~90 MB); an explicit hint still wins.
@@ -67,9 +67,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(void* sdlWindow) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     };
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (driver && SDL_strcasecmp(driver, "software") == 0) drawInSoftware();
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) {
+    if (software || (driver && SDL_strcasecmp(driver, "software") == 0)) drawInSoftware();
+    SDL_Renderer* renderer = software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer && !software) {
         ENGINE_LOGW(kTag, "no accelerated renderer (%s); drawing in software", SDL_GetError());
         drawInSoftware();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
