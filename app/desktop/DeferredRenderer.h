@@ -28,6 +28,7 @@ public:
     void pushClip(const engine::Rect& worldRect) override { m_frame.pushClip(worldRect); }
     void popClip() override { m_frame.popClip(); }
     void present() override { m_presented = true; }
+    void prepare(engine::Texture2D& texture) override { m_inner.prepare(texture); }
     bool saveScreenshot(const std::string& path) override;
     engine::Color4B readPixel(int x, int y) override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;

@@ -22,10 +22,12 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/resource/TextureCache.h"
 
 namespace {
 
 const char* const kTag = "LayerHUD";
+const char* const kHitCountBarPicture = "img/ui/img_hit_count_bar.png";
 const char* const kCountdownBarPictures[LayerHUD::BAR_COUNT] = {"img/ui/img_countdown_bar_green.png",
                                                                 "img/ui/img_countdown_bar_orange.png",
                                                                 "img/ui/img_countdown_bar_red.png"};
@@ -131,6 +133,12 @@ bool LayerHUD::init() {
         m_fire[edge] = sprite;
     }
     m_lastShownSeconds = static_cast<int>(GameLogic::kRoundSeconds);
+    // The bars are built when the display enters, in the round's first frame; their pictures are
+    // decoded and handed to the renderer now, in the loading scene's frame.
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    engine::Director::getInstance()->prepareTexture(textures->addImage(kHitCountBarPicture));
+    for (const char* picture : kCountdownBarPictures)
+        engine::Director::getInstance()->prepareTexture(textures->addImage(picture));
     return true;
 }
 
@@ -176,7 +184,7 @@ void LayerHUD::onEnter() {
 
 void LayerHUD::buildBars() {
     if (m_pHitCountBar) {
-        m_hitCountBar = makeBar("img/ui/img_hit_count_bar.png");
+        m_hitCountBar = makeBar(kHitCountBarPicture);
         if (m_hitCountBar) m_pHitCountBar->addChild(m_hitCountBar.get(), 1);
     }
     if (m_pCountDownBar) {

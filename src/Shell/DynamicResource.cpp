@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Shell/SoundManager.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resource/AnimationCache.h"
@@ -36,7 +37,11 @@ void DynamicResource::preLoadGameVFX() {
     for (int i = 1; i <= kAtlasCount; ++i) {
         engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create(atlasName(i));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(frameListName(i));
-        if (batch) m_holder->addChild(batch, 0, kFirstBatchTag + i - 1);
+        if (!batch) continue;
+        m_holder->addChild(batch, 0, kFirstBatchTag + i - 1);
+        // An atlas can first be drawn deep in a round (the fire ring's): it is uploaded here, in the
+        // loading scene, not on that frame.
+        engine::Director::getInstance()->prepareTexture(batch->getTexture());
     }
     m_gameVFX = true;
 }

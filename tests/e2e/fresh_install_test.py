@@ -26,7 +26,7 @@ def body(program, check):
     check.that(gift_type in GIFT_KEYS, "the first day's gift has a type the game pays (%d)" % gift_type)
     saved = None
     with e2e.Game(program, clock=CLOCK) as game:
-        start = game.look(1)
+        start = game.look(2)  # the loading scene builds the menu in one frame and shows it in the next
         check.equal("the first state at launch", "VersionCheckState", start["menuState"])
         check.equal("coins before the reward", 0, start["profile"]["coins"])
         check.equal("award version before the reward", 0, start["profile"]["last_award_ver"])

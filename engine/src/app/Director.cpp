@@ -1,6 +1,7 @@
 #include "engine/app/Director.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/action/ActionManager.h"
 #include "engine/app/KeypadDispatcher.h"
@@ -9,6 +10,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -105,6 +107,45 @@ void Director::drawScene() {
     if (!m_renderer) return;
     recordScene();
     presentRecorded();
+}
+
+namespace {
+
+// Hands every texture a scene may draw, hidden or faded out, to the renderer to prepare.
+class TexturePreparer : public Renderer {
+public:
+    explicit TexturePreparer(Renderer& target) : m_target(target) {}
+    bool visitsHiddenNodes() const override { return true; }
+    void drawTexture(Texture2D& texture, const Rect&, const Quad&, Color4B) override { prepare(texture); }
+    // Nodes hand over here what they may draw later (an empty bar's picture).
+    void prepare(Texture2D& texture) override {
+        if (m_seen.insert(texture.getSerial()).second) m_target.prepare(texture);
+    }
+    void setViewport(float, float, float) override {}
+    Size getOutputSizeInPixels() const override { return Size(); }
+    void clear(Color4B) override {}
+    void drawSolid(const Quad&, Color4B) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void present() override {}
+    bool saveScreenshot(const std::string&) override { return false; }
+    Color4B readPixel(int, int) override { return Color4B(); }
+
+private:
+    Renderer& m_target;
+    std::unordered_set<std::uint64_t> m_seen;
+};
+
+}  // namespace
+
+void Director::prepareScene(Scene* scene) {
+    if (!m_renderer || !scene) return;
+    TexturePreparer preparer(*m_renderer);
+    scene->visit(preparer, AffineTransform::identity());
+}
+
+void Director::prepareTexture(Texture2D* texture) {
+    if (m_renderer && texture) m_renderer->prepare(*texture);
 }
 
 void Director::recordScene() {

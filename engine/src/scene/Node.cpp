@@ -357,7 +357,7 @@ void Node::resumeSchedulerAndActions() {
 // --- drawing --------------------------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!m_visible) return;
+    if (!m_visible && !renderer.visitsHiddenNodes()) return;
     AffineTransform world = parentTransform.concat(nodeToParentTransform());
     sortChildrenIfNeeded();
     // Children may not change during a draw, but retain them anyway: a draw must never free a node.

@@ -86,6 +86,9 @@ Rect ProgressTimer::barRect() const {
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& world) {
     if (m_type != ProgressTimerType::Bar || !m_sprite || !m_sprite->getSpriteFrame()) return;
+    // An empty bar draws nothing yet, but its picture shows as soon as it fills.
+    if (renderer.visitsHiddenNodes() && m_sprite->getSpriteFrame()->getTexture())
+        renderer.prepare(*m_sprite->getSpriteFrame()->getTexture());
     Color3B own = getDisplayedColor();
     Color3B sprite = m_sprite->getColor();
     Color4B tint(multiply(own.r, sprite.r), multiply(own.g, sprite.g), multiply(own.b, sprite.b),

@@ -4,6 +4,7 @@
 #include "Shell/LayerManager.h"
 #include "Shell/SceneManager.h"
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 
 LoadingScene* LoadingScene::create() {
     auto* scene = new LoadingScene();
@@ -28,6 +29,15 @@ bool LoadingScene::init() {
 }
 
 void LoadingScene::update(float) {
+    SceneManager* scenes = SceneManager::getInstance();
+    engine::Director* director = engine::Director::getInstance();
+    if (m_target) {
+        unscheduleUpdate();
+        scenes->setCurrentScene(m_targetId, m_target.get());
+        director->replaceScene(m_target.get());
+        m_target = nullptr;
+        return;
+    }
     DynamicResource* resources = DynamicResource::getInstance();
     SceneId target;
     switch (getLoadingContent()) {
@@ -60,7 +70,15 @@ void LoadingScene::update(float) {
             break;
         default: return;  // an unknown content keeps the loading screen
     }
-    // The switch runs once: the replacement takes effect before the next frame.
-    unscheduleUpdate();
-    SceneManager::getInstance()->showScene(target);  // a failure keeps the loading screen
+    engine::Scene* built = scenes->createScene(target);
+    if (!built) {
+        // A failure keeps the loading screen.
+        ENGINE_LOGE("LoadingScene", "the scene change to scene %d is given up; the loading screen stays",
+                    target);
+        unscheduleUpdate();
+        return;
+    }
+    m_target = built;
+    m_targetId = target;
+    director->prepareScene(built);
 }

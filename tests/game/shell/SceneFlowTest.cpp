@@ -8,7 +8,10 @@
 #include "Shell/Start/AppDelegate.h"
 #include "Shell/Start/LoadingScene.h"
 #include "ShellFixture.h"
+#include "engine/backend/SdlRenderer.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -28,7 +31,8 @@ protected:
         scenes->setCurrentScene(SCENE_LOADING, loading);
         engine::Director::getInstance()->replaceScene(loading);
         step();  // the loading scene takes the stage
-        step();  // its first frame switches
+        step();  // its first frame loads and builds the target
+        step();  // its second shows it
     }
 
     std::vector<int> soundIdsOf(Op op) const {
@@ -141,6 +145,65 @@ TEST_F(SceneFlowTest, HelpReleasesOnlyTheMenuSoundsAndLoadingTwiceIsHarmless) {
     switchTo(LOADING_GAME);  // a restart: already loaded, nothing loads twice
     EXPECT_EQ(soundIdsOf(Op::PreloadEffect), range(6, 25));
     EXPECT_FALSE(DynamicResource::getInstance()->isHelpVFXLoaded());
+}
+
+namespace {
+
+// Draws through an off-screen renderer and notes every picture from a file that reaches a frame
+// before the renderer holds its copy: a frame that pays for an upload.
+class UploadWatch : public engine::Renderer {
+public:
+    explicit UploadWatch(engine::Renderer& inner) : m_inner(inner) {}
+    void drawTexture(engine::Texture2D& texture, const engine::Rect& source, const engine::Quad& quad,
+                     engine::Color4B tint) override {
+        if (!texture.rendererTexture(&m_inner) && !texture.getSourceFile().empty())
+            late.push_back(texture.getSourceFile());
+        m_inner.drawTexture(texture, source, quad, tint);
+    }
+    void prepare(engine::Texture2D& texture) override { m_inner.prepare(texture); }
+    void setViewport(float scale, float x, float y) override { m_inner.setViewport(scale, x, y); }
+    engine::Size getOutputSizeInPixels() const override { return m_inner.getOutputSizeInPixels(); }
+    void clear(engine::Color4B color) override { m_inner.clear(color); }
+    void drawSolid(const engine::Quad& quad, engine::Color4B color) override {
+        m_inner.drawSolid(quad, color);
+    }
+    void pushClip(const engine::Rect& rect) override { m_inner.pushClip(rect); }
+    void popClip() override { m_inner.popClip(); }
+    void present() override { m_inner.present(); }
+    bool saveScreenshot(const std::string& path) override { return m_inner.saveScreenshot(path); }
+    engine::Color4B readPixel(int x, int y) override { return m_inner.readPixel(x, y); }
+
+    std::vector<std::string> late;
+
+private:
+    engine::Renderer& m_inner;
+};
+
+}  // namespace
+
+TEST_F(SceneFlowTest, ARoundDrawsOnlyPicturesTheLoadingSceneAlreadyUploaded) {
+    auto output = engine::SdlRenderer::createOffscreen(640, 960);
+    ASSERT_NE(output, nullptr);
+    UploadWatch watch(*output);
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderer(&watch);
+    AppDelegate app;
+    ASSERT_TRUE(app.run());
+    step(3);
+    watch.late.clear();  // the menu's own first frames are not the round's
+
+    switchTo(LOADING_GAME);
+    ASSERT_EQ(SceneManager::getInstance()->getCurrentSceneId(), SCENE_GAME);
+    // Every atlas of the round is uploaded, the fire ring's too, which no frame draws for a while.
+    for (int i = 1; i <= DynamicResource::kAtlasCount; ++i) {
+        engine::Texture2D* atlas = engine::TextureCache::getInstance()->textureForKey(
+            "plist/animation" + std::to_string(i) + ".pvr.ccz");
+        ASSERT_NE(atlas, nullptr) << i;
+        EXPECT_NE(atlas->rendererTexture(output.get()), nullptr) << i;
+    }
+    step(600);  // the pour, "ready", "go" and the first seconds of play
+    EXPECT_TRUE(watch.late.empty()) << watch.late.size() << " late, the first: " << watch.late.front();
+    director->setRenderer(nullptr);
 }
 
 TEST_F(SceneFlowTest, AnUnknownContentKeepsTheLoadingScreen) {

@@ -24,6 +24,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
+class Texture2D;
 
 enum class ResolutionPolicy {
     // Uniform scale so that the whole design area fits; bars on the two sides that are left over.
@@ -103,6 +104,10 @@ public:
     unsigned long getDrawnFrames() const { return m_drawnFrames; }
     // Draws the running scene now, whatever was presented before.
     void drawScene();
+    // Has the renderer make its copies of every texture `scene` would draw now, and of `texture`:
+    // the loading scene calls them so that the next scene's first frame uploads nothing.
+    void prepareScene(Scene* scene);
+    void prepareTexture(Texture2D* texture);
 
     // Any thread: `task` runs on the main thread in the next frame's task phase.
     void runOnMainThread(std::function<void()> task);

@@ -54,6 +54,7 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     void present() override;
+    void prepare(Texture2D& texture) override { textureFor(texture); }
     bool saveScreenshot(const std::string& path) override;
     Color4B readPixel(int x, int y) override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;

@@ -33,6 +33,13 @@ public:
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
     virtual void present() = 0;
+    // Makes the renderer's own copy of `texture` now, so that the frame that first draws it does not
+    // pay for the upload (a scene's pictures, made in the loading scene). Renderers without copies do
+    // nothing.
+    virtual void prepare(Texture2D&) {}
+    // A renderer that gathers what a scene may draw rather than drawing it visits hidden nodes too, and
+    // takes through prepare() the pictures a node will draw once it changes (an empty bar's).
+    virtual bool visitsHiddenNodes() const { return false; }
 
     // Writes what has been drawn so far as a PNG. False when it cannot.
     virtual bool saveScreenshot(const std::string& path) = 0;
