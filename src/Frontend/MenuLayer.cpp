@@ -20,6 +20,7 @@
 #include "engine/layout/LayoutAnimationManager.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/TextureCache.h"
 
 namespace {
 
@@ -99,8 +100,14 @@ bool MenuLayer::init() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCommonFrames);
     engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
     if (!library) return false;
+    // Every dialog lives as long as the menu (a closed coin dialog still credits a purchase), but most
+    // are never opened in a visit: their pictures are decoded when each first shows.
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    const bool deferring = textures->isDeferDecoding();
+    textures->setDeferDecoding(true);
     for (int slot = 0; slot < kMenuDialogsBuiltWithLayer; ++slot)
         buildDialog(static_cast<MenuDialogSlot>(slot), library);
+    textures->setDeferDecoding(deferring);
     return true;
 }
 

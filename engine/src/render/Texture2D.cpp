@@ -92,6 +92,22 @@ Texture2D* Texture2D::createWithImageData(const std::string& bytes, const std::s
     return adopt(texture);
 }
 
+Texture2D* Texture2D::createDeferred(const std::string& bytes, const std::string& relativeName) {
+    long width = 0, height = 0;
+    if (!claimedSize(bytes, width, height) || width <= 0 || height <= 0) return nullptr;
+    if (width > kMaxSide || height > kMaxSide) {
+        ENGINE_LOGE(kTag, "refused \"%s\": it claims %ld x %ld pixels, more than %d a side",
+                    relativeName.c_str(), width, height, kMaxSide);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->m_width = static_cast<int>(width);
+    texture->m_height = static_cast<int>(height);
+    texture->m_sourceFile = relativeName;
+    texture->m_deferred = true;
+    return adopt(texture);
+}
+
 Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -121,6 +137,9 @@ void Texture2D::releasePixels() {
 
 bool Texture2D::reloadPixels() {
     if (m_surface) return true;
+    // Said once: a picture that is drawn every frame must not fill the log.
+    if (m_reloadFailed) return false;
+    m_reloadFailed = true;
     std::string bytes;
     if (m_sourceFile.empty() || !FileUtils::getInstance()->getFileData(m_sourceFile, bytes)) {
         ENGINE_LOGE(kTag, "cannot read the pixels of \"%s\" again", m_sourceFile.c_str());
@@ -136,6 +155,8 @@ bool Texture2D::reloadPixels() {
         return false;
     }
     m_surface = rgba;
+    m_deferred = false;
+    m_reloadFailed = false;
     return true;
 }
 

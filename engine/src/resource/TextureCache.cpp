@@ -35,7 +35,8 @@ Texture2D* TextureCache::addImage(const std::string& relativeName) {
         return nullptr;
     }
     // Texture2D logs a picture that does not decode.
-    Texture2D* texture = Texture2D::createWithImageData(bytes, relativeName);
+    Texture2D* texture = m_deferDecoding ? Texture2D::createDeferred(bytes, relativeName) : nullptr;
+    if (!texture) texture = Texture2D::createWithImageData(bytes, relativeName);
     if (!texture) {
         m_failed.insert(key);
         return nullptr;
@@ -43,6 +44,12 @@ Texture2D* TextureCache::addImage(const std::string& relativeName) {
     texture->setSourceFile(relativeName);
     m_textures.emplace(key, texture);
     return texture;
+}
+
+size_t TextureCache::getDeferredCount() const {
+    size_t count = 0;
+    for (const auto& entry : m_textures) count += entry.second->isDeferred() ? 1 : 0;
+    return count;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& relativeName) const {

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 
 #include "ResourceTestSupport.h"
+#include "engine/backend/SdlRenderer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resource/SpriteFrameCache.h"
@@ -294,3 +295,41 @@ TEST_F(TextureCacheTest, APictureIsDecodedOnceAndDroppedWhenUnused) {
 }
 
 }  // namespace
+
+TEST_F(TextureCacheTest, ADeferredPictureKnowsItsSizeAtOnceAndDecodesOnItsFirstDraw) {
+    std::filesystem::create_directories(pathOf("img"));
+    writeAtlasPng(pathOf("img/atlas.png"));
+    writeFile("img/broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24));
+    TextureCache* textures = TextureCache::getInstance();
+    textures->setDeferDecoding(true);
+    Texture2D* atlas = textures->addImage("img/atlas.png");
+    Texture2D* broken = textures->addImage("img/broken.png");  // its header is all it has
+    textures->setDeferDecoding(false);
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(atlas->getContentSize(), Size(64, 32));
+    EXPECT_TRUE(atlas->isDeferred());
+    EXPECT_FALSE(atlas->hasPixels());
+    EXPECT_EQ(textures->getDeferredCount(), 2u);
+
+    auto renderer = engine::SdlRenderer::createOffscreen(64, 32);
+    ASSERT_NE(renderer, nullptr);
+    renderer->prepare(*atlas);  // ahead of time it stays deferred
+    EXPECT_TRUE(atlas->isDeferred());
+    renderer->clear(engine::Color4B(0, 0, 0, 255));
+    renderer->drawTexture(*atlas, Rect(0, 0, 64, 32), engine::Quad{{0, 0}, {64, 0}, {0, 32}, {64, 32}},
+                          engine::Color4B(255, 255, 255, 255));
+    EXPECT_FALSE(atlas->isDeferred());
+    EXPECT_EQ(renderer->readPixel(10, 10), engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(renderer->readPixel(50, 10), engine::Color4B(0, 0, 255, 255));
+
+    // A picture that only looked whole is reported when it is first drawn, and draws nothing.
+    LogRecorder log;
+    for (int frame = 0; frame < 2; ++frame)
+        renderer->drawTexture(*broken, Rect(0, 0, 16, 16), engine::Quad{{0, 0}, {16, 0}, {0, 16}, {16, 16}},
+                              engine::Color4B(255, 255, 255, 255));
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_EQ(renderer->readPixel(5, 28), engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(textures->getDeferredCount(), 1u);
+    EXPECT_FALSE(broken->hasPixels());
+}

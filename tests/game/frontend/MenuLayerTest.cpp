@@ -5,6 +5,8 @@
 
 #include "FrontendFixture.h"
 #include "Shell/Start/LoadingScene.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/resource/TextureCache.h"
 
 namespace {
 
@@ -242,3 +244,26 @@ TEST_F(MenuLayerTest, ANewFreeLifeShowsAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(MenuLayerTest, TheDialogsPicturesWaitUndecodedUntilADialogShows) {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->removeAllTextures();
+    auto output = engine::SdlRenderer::createOffscreen(640, 960);
+    ASSERT_NE(output, nullptr);
+    engine::Director::getInstance()->setRenderer(output.get());
+    openMenu(FrontendManager::ENTRY_SPLASH_MENU);
+    ASSERT_NE(menuLayer(), nullptr);
+    frames(3);  // the menu drawn, its dialogs waiting off stage
+    const size_t waiting = textures->getDeferredCount();
+    // The dialogs live with the menu, their pictures read but not decoded.
+    EXPECT_GE(waiting, 10u);
+    EXPECT_FALSE(textures->isDeferDecoding());  // only while the dialogs are built
+
+    // The first dialog that shows decodes its pictures, and only those.
+    FrontendManager::requestStateLater("SettingsState");
+    frames(60);
+    const size_t stillWaiting = textures->getDeferredCount();
+    EXPECT_LT(stillWaiting, waiting);
+    EXPECT_GT(stillWaiting, 0u);
+    engine::Director::getInstance()->setRenderer(nullptr);
+}

@@ -123,7 +123,7 @@ TEST_F(HostRuntimeTest, TheFirstSurfaceLaunchesOnItsSizeAndALostContextBringsThe
     ASSERT_TRUE(runtime().surfaceCreated(kWidth, kHeight));
     EXPECT_EQ(director->getRunningScene(), first);  // not launched a second time
     EXPECT_EQ(picture(), before);
-    EXPECT_GE(runtime().getRenderer()->uploadCount(), 2 * uploads);
+    EXPECT_GT(runtime().getRenderer()->uploadCount(), uploads);  // what the frame draws, uploaded anew
 
     // The same context reported again keeps its objects.
     const int settled = runtime().getRenderer()->uploadCount();

@@ -27,7 +27,8 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     void present() override;
-    void prepare(Texture2D& texture) override { textureFor(texture); }
+    // A picture whose decoding was deferred stays so: preparing it would spend what deferring saved.
+    void prepare(Texture2D& texture) override;
     bool saveScreenshot(const std::string& path) override;
     Color4B readPixel(int x, int y) override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;

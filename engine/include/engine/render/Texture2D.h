@@ -21,6 +21,10 @@ public:
     // From encoded PNG or JPEG bytes; null when they do not decode, or when the header claims a side
     // of more than kMaxSide pixels (logged). `debugName` is for the log.
     static Texture2D* createWithImageData(const std::string& bytes, const std::string& debugName);
+    // A picture whose pixels are decoded from `relativeName` only when a renderer first needs them: its
+    // size comes from the header of `bytes`. Null (nothing logged) when the header tells no size (the
+    // caller then decodes at once); null, logged, beyond kMaxSide.
+    static Texture2D* createDeferred(const std::string& bytes, const std::string& relativeName);
     // From straight (not premultiplied) RGBA pixels, row after row from the top; null beyond kMaxSide.
     static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height);
     ~Texture2D() override;
@@ -48,8 +52,10 @@ public:
     void setSourceFile(const std::string& relativeName) { m_sourceFile = relativeName; }
     const std::string& getSourceFile() const { return m_sourceFile; }
     bool hasPixels() const { return m_surface != nullptr; }
-    // Decodes the source file again into pixels the renderer can upload. False (logged) when there is no
-    // source file or it no longer decodes to the same size.
+    // Made by createDeferred and not decoded yet: preparing it ahead would cost what deferring saves.
+    bool isDeferred() const { return m_deferred; }
+    // Decodes the source file again into pixels the renderer can upload. False (logged the first time
+    // only) when there is no source file or it no longer decodes to the same size.
     bool reloadPixels();
     void* rendererTexture(const void* renderer) const {
         return renderer == m_owner ? m_rendererTexture : nullptr;
@@ -61,6 +67,8 @@ private:
 
     std::uint64_t m_serial;
     std::string m_sourceFile;
+    bool m_deferred = false;
+    bool m_reloadFailed = false;
     SDL_Surface* m_surface = nullptr;  // owned, ABGR8888 (RGBA bytes in memory)
     int m_width = 0;
     int m_height = 0;

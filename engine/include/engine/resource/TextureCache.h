@@ -20,6 +20,13 @@ public:
     // removeAllTextures (assets do not change under a running game, and a picture that every scene
     // asks for would otherwise be reported with each). Needs no window.
     Texture2D* addImage(const std::string& relativeName);
+    // While set, addImage reads a picture's header only and leaves its decoding to the first draw:
+    // what is built ahead and shown later (a menu's dialogs) costs nothing until it shows. A picture
+    // whose header tells no size is decoded at once. A broken picture is then reported when drawn.
+    void setDeferDecoding(bool defer) { m_deferDecoding = defer; }
+    bool isDeferDecoding() const { return m_deferDecoding; }
+    // Pictures read but not decoded yet; for measurements and tests.
+    size_t getDeferredCount() const;
     // The cached texture of that name, or null; never loads.
     Texture2D* textureForKey(const std::string& relativeName) const;
 
@@ -36,6 +43,7 @@ private:
 
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
     std::unordered_set<std::string> m_failed;
+    bool m_deferDecoding = false;
 };
 
 }  // namespace engine

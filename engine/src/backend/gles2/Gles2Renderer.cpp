@@ -332,6 +332,14 @@ void Gles2Renderer::addQuad(void* texture, const Quad& quad, float u0, float v0,
 
 void Gles2Renderer::drawTexture(Texture2D& texture, const Rect& source, const Quad& quad, Color4B tint) {
     if (tint.a == 0 || !m_objects) return;
+    // A quad wholly off the output (a dialog waiting off stage) costs nothing, not even its decoding.
+    auto x = [this](Point p) { return m_offsetX + p.x * m_scale; };
+    auto y = [this](Point p) { return m_offsetY + p.y * m_scale; };
+    if (std::max({x(quad.bl), x(quad.br), x(quad.tl), x(quad.tr)}) < 0 ||
+        std::min({x(quad.bl), x(quad.br), x(quad.tl), x(quad.tr)}) > float(m_width) ||
+        std::max({y(quad.bl), y(quad.br), y(quad.tl), y(quad.tr)}) < 0 ||
+        std::min({y(quad.bl), y(quad.br), y(quad.tl), y(quad.tr)}) > float(m_height))
+        return;
     void* copy = textureFor(texture);
     if (!copy) return;
     const float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
@@ -477,6 +485,10 @@ bool Gles2Renderer::saveScreenshot(const std::string& path) {
     if (!ok) ENGINE_LOGE(kTag, "cannot write the screenshot \"%s\": %s", path.c_str(), SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
     return ok;
+}
+
+void Gles2Renderer::prepare(Texture2D& texture) {
+    if (!texture.isDeferred()) textureFor(texture);
 }
 
 }  // namespace engine

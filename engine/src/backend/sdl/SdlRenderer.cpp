@@ -123,7 +123,8 @@ void SdlRenderer::clear(Color4B color) {
 
 void* SdlRenderer::textureFor(Texture2D& texture) {
     if (void* existing = texture.rendererTexture(this)) return existing;
-    if (!texture.surface()) return nullptr;  // its pixels went to another renderer
+    // Pixels not decoded yet, or handed to another renderer: decoded again from their file.
+    if (!texture.hasPixels() && !texture.reloadPixels()) return nullptr;
     SDL_Texture* made = SDL_CreateTextureFromSurface(sdl(m_renderer), texture.surface());
     if (!made) {
         ENGINE_LOGE(kTag, "cannot upload a texture: %s", SDL_GetError());
@@ -141,10 +142,15 @@ void* SdlRenderer::textureFor(Texture2D& texture) {
 
 void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, const Quad& quad, Color4B tint) {
     if (tint.a == 0) return;
+    PixelPoint bl = toPixels(quad.bl), br = toPixels(quad.br), tl = toPixels(quad.tl), tr = toPixels(quad.tr);
+    // A quad wholly off the output (a dialog waiting off stage) costs nothing, not even its decoding.
+    Size out = getOutputSizeInPixels();
+    if (std::max({bl.x, br.x, tl.x, tr.x}) < 0 || std::min({bl.x, br.x, tl.x, tr.x}) > out.width ||
+        std::max({bl.y, br.y, tl.y, tr.y}) < 0 || std::min({bl.y, br.y, tl.y, tr.y}) > out.height)
+        return;
     auto* t = static_cast<SDL_Texture*>(textureFor(texture));
     if (!t) return;
     ++m_drawCalls;
-    PixelPoint bl = toPixels(quad.bl), br = toPixels(quad.br), tl = toPixels(quad.tl), tr = toPixels(quad.tr);
 
     // Axis-aligned quads (most sprites) go through the blit path, which the software renderer does
     // much faster than triangles; flips become SDL's flip flags.
@@ -296,6 +302,10 @@ bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height
         return false;
     }
     return true;
+}
+
+void SdlRenderer::prepare(Texture2D& texture) {
+    if (!texture.isDeferred()) textureFor(texture);
 }
 
 }  // namespace engine
