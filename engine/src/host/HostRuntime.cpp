@@ -110,6 +110,14 @@ bool HostRuntime::surfaceCreated(int width, int height) {
         return false;
     }
     Director* director = Director::getInstance();
+    if (m_application && director->hasEnded()) {
+        // The player quit, the activity finished, and the process lived on: the next activity's surface
+        // starts a new game, not the ended one.
+        delete m_application;
+        m_application = nullptr;
+        m_paused = false;
+        director->reset();
+    }
     if (!m_renderer) {
         m_renderer = Gles2Renderer::create(width, height);
         if (!m_renderer) return false;

@@ -14,6 +14,7 @@
 
 #include "Frontend/Dialogs/RankDialog.h"
 #include "Platform/HostClass.h"
+#include "Shell/SceneManager.h"
 #include "Shell/Start/AppDelegate.h"
 #include "engine/base/Log.h"
 #include "engine/host/HostRuntime.h"
@@ -32,8 +33,12 @@ using engine::HostRuntime;
 
 // The game's launch, given to the engine as the library loads.
 const bool g_launchRegistered = [] {
-    HostRuntime::setLaunch(
-        {[] { return static_cast<engine::Application*>(new AppDelegate()); }, {RankDialog::kRankListFile}});
+    // A launch after an ended game starts from an empty scene registry: the ended game's scenes are gone.
+    auto makeApplication = [] {
+        SceneManager::getInstance()->reset();
+        return static_cast<engine::Application*>(new AppDelegate());
+    };
+    HostRuntime::setLaunch({makeApplication, {RankDialog::kRankListFile}});
     return true;
 }();
 

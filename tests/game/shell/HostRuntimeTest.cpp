@@ -195,6 +195,12 @@ TEST_F(HostRuntimeTest, TouchesAndKeysReachTheGameThroughTheFit) {
     EXPECT_TRUE(runtime().renderFrame());
     director->end();
     EXPECT_FALSE(runtime().renderFrame());
+
+    // The process outlives the finished activity: the next one's surface starts a new game.
+    ASSERT_TRUE(runtime().surfaceCreated(kWidth, kHeight));
+    EXPECT_NE(dynamic_cast<LoadingScene*>(director->getRunningScene()), nullptr);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(runtime().renderFrame());
+    EXPECT_NE(director->getRunningScene(), nullptr);
 }
 
 TEST_F(HostRuntimeTest, PathsAreRefusedWhenAFolderIsMissingOrUnwritableAndNothingChanges) {
