@@ -165,10 +165,14 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, const Quad
         int flip = SDL_FLIP_NONE;
         if (br.x < bl.x) flip |= SDL_FLIP_HORIZONTAL;
         if (tl.y > bl.y) flip |= SDL_FLIP_VERTICAL;
-        SDL_FRect dst{left, top, right - left, bottom - top};
+        // Whole pixels, each edge rounded down on its own: pieces that meet (the slices of a stretched
+        // button) still meet, where a rounded corner and a rounded size would open a seam between them.
+        const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
+        SDL_Rect dst{x0, y0, static_cast<int>(std::floor(right)) - x0,
+                     static_cast<int>(std::floor(bottom)) - y0};
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(t, tint.a);
-        SDL_RenderCopyExF(sdl(m_renderer), t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyEx(sdl(m_renderer), t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
 
