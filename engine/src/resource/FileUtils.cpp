@@ -126,7 +126,7 @@ bool FileUtils::isFileExist(const std::string& relativeName) const {
     return !fullPathForFilename(relativeName).empty();
 }
 
-bool FileUtils::getFileData(const std::string& relativeName, std::string& out) const {
+bool FileUtils::getFileData(const std::string& relativeName, std::string& out, size_t maxBytes) const {
     out.clear();
     std::string path = fullPathForFilename(relativeName);
     if (path.empty()) return false;
@@ -137,7 +137,9 @@ bool FileUtils::getFileData(const std::string& relativeName, std::string& out) c
     }
     char buffer[64 * 1024];
     size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, count);
+    while (out.size() < maxBytes &&
+           (count = std::fread(buffer, 1, std::min(sizeof buffer, maxBytes - out.size()), file)) > 0)
+        out.append(buffer, count);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {

@@ -29,13 +29,23 @@ Texture2D* TextureCache::addImage(const std::string& relativeName) {
     if (m_failed.count(key) != 0) return nullptr;
 
     std::string bytes;
-    if (!FileUtils::getInstance()->getFileData(relativeName, bytes)) {
+    // Deferred, a picture's header is all that is read now (a JPEG's frame header may follow its
+    // metadata, hence more than a PNG needs).
+    constexpr size_t kHeaderBytes = 64 * 1024;
+    if (!FileUtils::getInstance()->getFileData(relativeName, bytes,
+                                               m_deferDecoding ? kHeaderBytes : SIZE_MAX)) {
         ENGINE_LOGE(kTag, "missing picture \"%s\"", relativeName.c_str());
         m_failed.insert(key);
         return nullptr;
     }
     // Texture2D logs a picture that does not decode.
     Texture2D* texture = m_deferDecoding ? Texture2D::createDeferred(bytes, relativeName) : nullptr;
+    if (!texture && m_deferDecoding && bytes.size() == kHeaderBytes &&
+        !FileUtils::getInstance()->getFileData(relativeName, bytes)) {
+        ENGINE_LOGE(kTag, "cannot read picture \"%s\"", relativeName.c_str());
+        m_failed.insert(key);
+        return nullptr;
+    }
     if (!texture) texture = Texture2D::createWithImageData(bytes, relativeName);
     if (!texture) {
         m_failed.insert(key);

@@ -10,7 +10,8 @@ namespace engine {
 
 class Animation : public Ref {
 public:
-    static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned int loops = 1);
+    static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                             unsigned int loops = 1);
 
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return m_frames; }
     float getDelayPerUnit() const { return m_delayPerUnit; }

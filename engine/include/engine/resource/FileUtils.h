@@ -2,6 +2,7 @@
 // Finds and reads the files the game ships and the host writes. A relative name is looked up in each
 // search path in order; the first root that has it wins. Names are confined to their roots: an
 // absolute name, or one whose ".." would climb out of a root, is refused (logged, not found).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ public:
     // the first root holding it; "" when none does or the name is refused.
     std::string fullPathForFilename(const std::string& relativeName) const;
     bool isFileExist(const std::string& relativeName) const;
-    // Reads the whole file into `out`. False (and `out` emptied) when absent, refused or unreadable.
-    bool getFileData(const std::string& relativeName, std::string& out) const;
+    // Reads the whole file into `out`, or its first `maxBytes`. False (and `out` emptied) when absent,
+    // refused or unreadable.
+    bool getFileData(const std::string& relativeName, std::string& out, size_t maxBytes = SIZE_MAX) const;
     // The same, giving "" on failure, for callers to whom an empty file and a missing one are alike.
     std::string getStringFromFile(const std::string& relativeName) const;
 
