@@ -51,4 +51,12 @@ if grep -qE 'WARNING|FATAL ERROR in native method' "$work/java.log"; then
   echo "FAIL: the VM reported JNI problems:"; grep -E -A3 'WARNING|FATAL ERROR in native method' "$work/java.log"
   failures=1
 fi
+# Touch arrays of different lengths, sent three times each way, are reported once each.
+for warning in "nativeTouchesMove: ids and coordinates of different lengths" "nativeTouchesCancel: a null array"; do
+  count=$(grep -c "$warning" "$work/java.log")
+  if [ "$count" -ne 1 ]; then
+    echo "FAIL: \"$warning\" logged $count times, expected once"
+    failures=1
+  fi
+done
 exit "$failures"

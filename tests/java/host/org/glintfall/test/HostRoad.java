@@ -112,6 +112,16 @@ public final class HostRoad {
         expect(intField("/profile/lifes") == lives - 1,
             "a round takes one life: " + lives + " before, " + field("/profile/lifes") + " now");
 
+        step("touch arrays that do not line up: dropped, said once");
+        gl.call("mismatched touch arrays", () -> {
+            for (int i = 0; i < 3; ++i) {
+                GameView.nativeTouchesMove(new int[] {1, 2}, new float[] {10}, new float[] {10, 20});
+                GameView.nativeTouchesCancel(new int[] {1}, null, new float[] {10});
+            }
+            return null;
+        });
+        expect(shows("/round/state", "8"), "the round went on after the dropped touches");
+
         step("taps on real groups");
         tapGroups(4);
 
