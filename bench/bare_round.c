@@ -4,11 +4,17 @@
  * window loop does. It writes the same per-frame record as the program's GLINTFALL_FRAME_STATS, so
  * that bench/measure_desktop.sh reads both with one parser.
  *
- *   bare_round FRAMES FILE [--geometry] [--effects N]
+ *   bare_round FRAMES FILE [--geometry] [--effects N] [--gl]
  *
  * --effects N draws N effect quads instead of 64 (0: the board alone). --geometry draws the rotated quads as
- * two textured triangles (SDL_RenderGeometry, the engine's path) instead of SDL_RenderCopyEx. The renderer is
- * SDL's software one unless SDL_RENDER_DRIVER says otherwise. */
+ * two textured triangles (SDL_RenderGeometry, the engine's path) instead of SDL_RenderCopyEx.
+ *
+ * Without --gl it draws in software all the way: SDL's software renderer into a window surface that X
+ * gets as an image (SDL_FRAMEBUFFER_ACCELERATION=0). Left to itself SDL would back that surface with a GL
+ * texture and pay for a GL upload and draw every frame, which is neither a software nor a GL yardstick.
+ * --gl draws with SDL's accelerated renderer on its OpenGL ES 2 driver (one GL draw per copy), the
+ * yardstick of the game's own GLES 2 renderer. The environment's SDL_RENDER_DRIVER and
+ * SDL_FRAMEBUFFER_ACCELERATION still win over either choice. */
 #include <SDL.h>
 #include <math.h>
 #include <stdint.h>
@@ -87,11 +93,13 @@ static void draw_rotated_geometry(SDL_Renderer* renderer, SDL_Texture* texture, 
 int main(int argc, char** argv) {
     long frames = argc >= 3 ? strtol(argv[1], NULL, 10) : 0;
     const char* path = argc >= 3 ? argv[2] : NULL;
-    int geometry = 0;
+    int geometry = 0, gl = 0;
     long effects = 64;
     for (int i = 3; i < argc; ++i) {
         if (strcmp(argv[i], "--geometry") == 0) {
             geometry = 1;
+        } else if (strcmp(argv[i], "--gl") == 0) {
+            gl = 1;
         } else if (strcmp(argv[i], "--effects") == 0 && i + 1 < argc) {
             effects = strtol(argv[++i], NULL, 10);
         } else {
@@ -99,24 +107,42 @@ int main(int argc, char** argv) {
         }
     }
     if (frames < 1 || effects < 0) {
-        fprintf(stderr, "usage: bare_round FRAMES FILE [--geometry] [--effects N]  (FRAMES >= 1, N >= 0)\n");
+        fprintf(stderr,
+                "usage: bare_round FRAMES FILE [--geometry] [--effects N] [--gl]  (FRAMES >= 1, N >= 0)\n");
         return 2;
     }
 
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (gl) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    } else {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "bare_round: no display (%s)\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window =
         SDL_CreateWindow("bare round", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) : NULL;
     if (!renderer) {
         fprintf(stderr, "bare_round: cannot draw into a window (%s)\n", SDL_GetError());
         return 1;
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
+    /* The GL renderer's context is current now; its strings name the rasteriser the figures came from. */
+    const char* gl_renderer = "";
+    const char* gl_version = "";
+    if (info.flags & SDL_RENDERER_ACCELERATED) {
+        typedef const unsigned char* (*GetString)(unsigned);
+        GetString get_string = (GetString)SDL_GL_GetProcAddress("glGetString");
+        const unsigned char* name = get_string ? get_string(0x1F01 /* GL_RENDERER */) : NULL;
+        const unsigned char* version = get_string ? get_string(0x1F02 /* GL_VERSION */) : NULL;
+        if (name) gl_renderer = (const char*)name;
+        if (version) gl_version = (const char*)version;
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     SDL_Texture* strips[5];
@@ -204,6 +230,9 @@ int main(int argc, char** argv) {
             (long long)first_present.tv_sec * 1000000000LL + first_present.tv_nsec);
     fprintf(out, "# renderer %s\n# rotated %s\n# effects %ld\n# scene 0 bare\n", info.name,
             geometry ? "SDL_RenderGeometry" : "SDL_RenderCopyEx", effects);
+    const char* acceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    fprintf(out, "# framebuffer_acceleration %s\n", acceleration && *acceleration ? acceleration : "default");
+    if (*gl_renderer) fprintf(out, "# gl_renderer %s\n# gl_version %s\n", gl_renderer, gl_version);
     for (long n = 0; n < count; ++n) {
         const double* r = record + 5 * n;
         fprintf(out, "%ld %.3f %.4f %.4f %.4f %d 0\n", n, r[0], r[1], r[2], r[3], (int)r[4]);

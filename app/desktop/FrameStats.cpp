@@ -88,6 +88,7 @@ void FrameStats::closeFrame() {
     f.drawn = m_drawnThisFrame;
     f.drawWallMs = m_drawnThisFrame ? m_drawWallThisFrameMs : 0;
     f.updateCpuMs = m_drawnThisFrame ? m_updateCpuThisFrameMs : f.frameCpuMs;
+    f.drawCalls = m_drawnThisFrame ? m_drawCallsThisFrame : 0;
     f.scene = int(m_scenes.size()) - 1;
     f.step = engine::Director::getInstance()->getTotalFrames();
     // Appending never allocates within the frames asked for, so the record does not move the figures.
@@ -135,7 +136,8 @@ void FrameStats::writeMemory() {
     m_memory.push_back(line);
 }
 
-// "# key value" lines, then "frame end_ms update_cpu_ms draw_wall_ms frame_cpu_ms drawn scene step" lines.
+// "# key value" lines, then "frame end_ms update_cpu_ms draw_wall_ms frame_cpu_ms drawn scene step
+// draw_calls" lines.
 void FrameStats::writeFile() const {
     if (m_path.empty()) return;
     FILE* out = std::fopen(m_path.c_str(), "w");
@@ -152,8 +154,8 @@ void FrameStats::writeFile() const {
                      static_cast<long long>(m_scenePresentNs[i]));
     for (size_t i = 0; i < m_frames.size(); ++i) {
         const Frame& f = m_frames[i];
-        std::fprintf(out, "%zu %.3f %.4f %.4f %.4f %d %d %lu\n", i, f.endMs, f.updateCpuMs, f.drawWallMs,
-                     f.frameCpuMs, f.drawn ? 1 : 0, f.scene, f.step);
+        std::fprintf(out, "%zu %.3f %.4f %.4f %.4f %d %d %lu %d\n", i, f.endMs, f.updateCpuMs, f.drawWallMs,
+                     f.frameCpuMs, f.drawn ? 1 : 0, f.scene, f.step, f.drawCalls);
     }
     std::fclose(out);
 }
@@ -197,6 +199,8 @@ void FrameStats::popClip() {
 
 void FrameStats::present() {
     m_inner->present();
+    // Read after present: a batching renderer issues its last draw call there.
+    m_drawCalls = m_inner->drawCallCount();
     std::int64_t now = realtimeNs();
     if (m_firstPresentRealtimeNs == 0) m_firstPresentRealtimeNs = now;
     noteScene();
@@ -205,6 +209,7 @@ void FrameStats::present() {
     m_drawing = false;
     m_drawnThisFrame = true;
     m_drawWallThisFrameMs = wallMs() - m_clearWallMs;
+    m_drawCallsThisFrame = m_drawCalls;
     m_updateCpuThisFrameMs = m_clearCpuMs - m_lastEndCpuMs;
     if (m_headless) closeFrame();
 }

@@ -36,6 +36,8 @@ public:
     void pushClip(const engine::Rect& worldRect) override;
     void popClip() override;
     void present() override;
+    // The loading scene's uploads are the inner renderer's, and counted in the loading frame.
+    void prepare(engine::Texture2D& texture) override { m_inner->prepare(texture); }
     bool saveScreenshot(const std::string& path) override;
     engine::Color4B readPixel(int x, int y) override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
@@ -48,6 +50,7 @@ private:
         double frameCpuMs;   // main-thread CPU from the previous frame's end to this one's
         int scene;           // index into m_scenes of the scene running at the end of the frame
         unsigned long step;  // the director's frame count: a screenshot's extra draw repeats it
+        int drawCalls;       // the inner renderer's own count at present; 0 when not drawn
         bool drawn;
     };
 
@@ -75,5 +78,6 @@ private:
     bool m_drawnThisFrame = false;
     double m_drawWallThisFrameMs = 0;
     double m_updateCpuThisFrameMs = 0;
+    int m_drawCallsThisFrame = 0;
     std::vector<std::string> m_memory;  // "# key value" lines, taken once the frames were counted
 };

@@ -18,6 +18,7 @@
 
 namespace {
 
+
 const char* const kTag = "LayerDiamond";
 
 // Every random choice of the game shares the C library's 48-bit generator.
@@ -150,7 +151,7 @@ void LayerDiamond::initDiamond(int column, int row, bool favour) {
     engine::Sprite* sprite = engine::Sprite::create();
     sprite->setAnchorPoint(engine::Point(0.5f, 0.5f));
     sprite->setPosition(-1000, -1000);  // parked until its fall begins
-    addChild(sprite, 0);
+    addChild(sprite, pieceZOrder(cell.color));
     cell.sprite = sprite;
     cell.loopAnimation(cell.normalAnimation.get());
 

@@ -123,6 +123,10 @@ private:
     engine::Animation* animationNamed(const std::string& name) const;
     // The table's row for a colour; an empty row outside 0..4.
     const diamondResInfo& rowOf(int colour) const;
+    // Pieces never overlap, so their order among themselves shows nowhere: drawn colour by colour,
+    // below everything else the layer holds, the pieces of one atlas follow each other and a GPU draws
+    // them in a few long runs. A piece showing a prop rises above them (order 1).
+    static int pieceZOrder(int colour) { return -8 + colour; }
     int drawColor(bool favour);
     // Empties the cell and puts a piece of `colour` in place, without a fall.
     void replaceInPlace(int column, int row, int colour);

@@ -18,7 +18,7 @@ void LayerDiamond::propUpkeep(Diamond& cell) {
     if (cell.sprite) {
         cell.sprite->stopAllActions();
         cell.sprite->setPosition(cell.restPosition);
-        reorderChild(cell.sprite.get(), 0);
+        reorderChild(cell.sprite.get(), pieceZOrder(cell.color));
         cell.loopAnimation(cell.normalAnimation.get());
     }
     if (RoundProps* props = RoundProps::get()) props->resetProp();
