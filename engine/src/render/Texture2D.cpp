@@ -19,8 +19,8 @@ Texture2D* adopt(Texture2D* texture) {
     return texture;
 }
 
-// The size a PNG or JPEG header claims, read without decoding; false when the bytes are neither (SDL's
-// own decoder then judges them).
+// The size a PNG or JPEG header claims, read without decoding; false when the bytes are neither, or a
+// JPEG whose frame header the walk does not reach (libjpeg then judges it).
 bool claimedSize(const std::string& bytes, long& width, long& height) {
     auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     auto be32 = [&](size_t i) {
@@ -32,12 +32,20 @@ bool claimedSize(const std::string& bytes, long& width, long& height) {
         return true;
     }
     if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
-    // JPEG: walk the marker segments to the first start-of-frame.
+    // JPEG: walk the marker segments to the first start-of-frame, as libjpeg reads them: stray bytes
+    // before a marker are skipped, and so are fill bytes and the markers that carry no length.
     for (size_t i = 2; i + 9 < bytes.size();) {
-        if (at(i) != 0xFF) return false;
+        if (at(i) != 0xFF) {
+            ++i;
+            continue;
+        }
         unsigned marker = at(i + 1);
         if (marker == 0xFF) {
             ++i;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            i += 2;
             continue;
         }
         size_t length = (size_t(at(i + 2)) << 8) | at(i + 3);
@@ -54,11 +62,42 @@ bool claimedSize(const std::string& bytes, long& width, long& height) {
     return false;
 }
 
+enum class Format { Png, Jpeg, Other };
+
+Format formatOf(const std::string& bytes) {
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return Format::Png;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8)
+        return Format::Jpeg;
+    return Format::Other;
+}
+
+// Every chunk lies inside the bytes, up to and including IEND. SDL_image ignores a read that comes up
+// short, and libpng then reads on from its stale buffer: behind a chunk that claims more than the file
+// holds it may read the same chunk header for ever.
+bool pngEndsWithinBytes(const std::string& bytes) {
+    auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    for (size_t chunk = 8; bytes.size() - chunk >= 12;) {
+        const size_t length = (size_t(at(chunk)) << 24) | (size_t(at(chunk + 1)) << 16) |
+                              (size_t(at(chunk + 2)) << 8) | size_t(at(chunk + 3));
+        if (length > bytes.size() - chunk - 12) return false;
+        if (bytes.compare(chunk + 4, 4, "IEND") == 0) return true;
+        chunk += 12 + length;
+    }
+    return false;
+}
+
 // Pictures may be decoded off the main thread.
 std::atomic<std::uint64_t> g_nextSerial{1};
 
-// RGBA pixels from encoded bytes, or null (logged).
+// RGBA pixels from encoded bytes, or null (logged). Only PNG and JPEG reach a decoder: SDL_image would
+// read a dozen other formats whose sizes no header check of ours bounds.
 SDL_Surface* decode(const std::string& bytes, const std::string& debugName) {
+    const Format format = formatOf(bytes);
+    if (format == Format::Other) {
+        ENGINE_LOGE(kTag, "refused \"%s\": it is neither PNG nor JPEG", debugName.c_str());
+        return nullptr;
+    }
     long claimedWidth = 0, claimedHeight = 0;
     if (claimedSize(bytes, claimedWidth, claimedHeight) &&
         (claimedWidth > Texture2D::kMaxSide || claimedHeight > Texture2D::kMaxSide)) {
@@ -66,8 +105,17 @@ SDL_Surface* decode(const std::string& bytes, const std::string& debugName) {
                     debugName.c_str(), claimedWidth, claimedHeight, Texture2D::kMaxSide);
         return nullptr;
     }
+    if (format == Format::Png && !pngEndsWithinBytes(bytes)) {
+        ENGINE_LOGE(kTag, "refused \"%s\": the PNG runs past its end (truncated or damaged)",
+                    debugName.c_str());
+        return nullptr;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* decoded = nullptr;
+    if (stream) {
+        decoded = format == Format::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+        SDL_RWclose(stream);
+    }
     if (!decoded) {
         ENGINE_LOGE(kTag, "cannot decode \"%s\": %s", debugName.c_str(), IMG_GetError());
         return nullptr;

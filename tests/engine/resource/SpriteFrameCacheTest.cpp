@@ -250,6 +250,79 @@ TEST_F(TextureCacheTest, APictureClaimingHugeSidesIsRefusedBeforeItIsDecoded) {
     EXPECT_EQ(Texture2D::createWithRGBA(nullptr, Texture2D::kMaxSide + 1, 1), nullptr);
 }
 
+TEST_F(TextureCacheTest, AJpegFrameHeaderBehindStrayBytesIsStillHeldToTheLargestSide) {
+    // libjpeg skips stray bytes between segments, so the frame header it finds behind them is the one
+    // that sizes the picture: here 16 × 9000.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    std::string jpeg(16384, '\0');
+    SDL_RWops* out = SDL_RWFromMem(jpeg.data(), static_cast<int>(jpeg.size()));
+    ASSERT_EQ(IMG_SaveJPG_RW(surface, out, 0, 90), 0) << IMG_GetError();
+    jpeg.resize(static_cast<size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    const size_t frame = jpeg.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg.replace(frame + 5, 2, "\x23\x28");  // height 9000
+    jpeg.insert(frame, "stray");
+    LogRecorder log;
+    EXPECT_EQ(Texture2D::createWithImageData(jpeg, "stray"), nullptr);
+    ASSERT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_NE(log.lines()[0].message.find("claims 16 x 9000"), std::string::npos) << log.lines()[0].message;
+    EXPECT_EQ(Texture2D::createDeferred(jpeg, "img/stray.jpg"), nullptr)
+        << "the deferred header reads it too";
+}
+
+TEST_F(TextureCacheTest, OnlyPngAndJpegBytesAreDecoded) {
+    // Pictures SDL_image reads but the game never ships: their sizes pass no header check of ours.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    std::string bmp(1024, '\0');
+    SDL_RWops* out = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+    ASSERT_EQ(SDL_SaveBMP_RW(surface, out, 0), 0) << SDL_GetError();
+    bmp.resize(static_cast<size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    const std::string gif(
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01"
+        "\x00\x00\x02\x02\x44\x01\x00;",
+        35);
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"2\"><rect width=\"2\" "
+        "height=\"2\"/></svg>";
+    for (const std::string& bytes : {bmp, gif, svg}) {
+        LogRecorder log;
+        EXPECT_EQ(Texture2D::createWithImageData(bytes, "other"), nullptr) << bytes.substr(0, 6);
+        EXPECT_EQ(log.count(LogLevel::Error), 1u) << bytes.substr(0, 6);
+        if (!log.lines().empty()) {
+            EXPECT_NE(log.lines()[0].message.find("neither PNG nor JPEG"), std::string::npos)
+                << log.lines()[0].message;
+        }
+    }
+}
+
+TEST_F(TextureCacheTest, APngWhoseChunksRunPastItsEndIsRefusedBeforeItIsDecoded) {
+    // Behind a chunk that claims more bytes than the file has, SDL_image's reader lets libpng read on
+    // from its stale buffer: such a file can hang the loader for good.
+    writeAtlasPng(pathOf("whole.png"));
+    std::string whole;
+    ASSERT_TRUE(engine::FileUtils::getInstance()->getFileData("whole.png", whole));
+    ASSERT_GT(whole.size(), 45u);
+    std::string hugeIdat = whole;  // the first chunk after IHDR (at 33) claims almost 2 GB
+    hugeIdat.replace(33, 4, std::string("\x7f\xff\xff\x00", 4));
+    const std::string cases[] = {whole.substr(0, whole.size() - 20), whole.substr(0, 33), hugeIdat};
+    for (const std::string& bytes : cases) {
+        LogRecorder log;
+        EXPECT_EQ(Texture2D::createWithImageData(bytes, "truncated"), nullptr) << bytes.size();
+        EXPECT_EQ(log.count(LogLevel::Error), 1u) << bytes.size();
+        if (!log.lines().empty()) {
+            EXPECT_NE(log.lines()[0].message.find("runs past its end"), std::string::npos)
+                << log.lines()[0].message;
+        }
+    }
+    EXPECT_NE(Texture2D::createWithImageData(whole, "whole"), nullptr) << "the whole file still reads";
+}
+
 TEST_F(TextureCacheTest, APictureThatFailedIsReportedOnceUntilTheCacheIsEmptied) {
     writeFile("img/broken.png", "\x89PNG but not really");
     TextureCache* textures = TextureCache::getInstance();

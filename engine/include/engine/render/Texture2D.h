@@ -18,8 +18,9 @@ public:
     // byte of pixels is allocated (a 100000 × 100000 claim would ask for 40 GB).
     static constexpr int kMaxSide = 8192;
 
-    // From encoded PNG or JPEG bytes; null when they do not decode, or when the header claims a side
-    // of more than kMaxSide pixels (logged). `debugName` is for the log.
+    // From encoded PNG or JPEG bytes; null when they do not decode, when the header claims a side of
+    // more than kMaxSide pixels, when they are of any other format, or when a PNG runs past its end
+    // (logged). `debugName` is for the log.
     static Texture2D* createWithImageData(const std::string& bytes, const std::string& debugName);
     // A picture whose pixels are decoded from `relativeName` only when a renderer first needs them: its
     // size comes from the header of `bytes`. Null (nothing logged) when the header tells no size (the
