@@ -71,10 +71,13 @@ void PropData::clearLists() {
 
 bool PropData::parse(const std::string& rewards, const std::string& colours, PropData& into) {
     into.clearLists();
-    int badPriceId = -1;
+    // Found apart from the id: an id is the file's too, and may be anything.
+    bool badPriceFound = false;
+    int badPriceId = 0;
     float badPrice = 0;
     auto checkPrice = [&](int id, float price) {
-        if (badPriceId < 0 && !isSanePrice(price)) {
+        if (!badPriceFound && !isSanePrice(price)) {
+            badPriceFound = true;
             badPriceId = id;
             badPrice = price;
         }
@@ -125,7 +128,7 @@ bool PropData::parse(const std::string& rewards, const std::string& colours, Pro
                                into.m_fourBlockColors.push_back(info);
                            }
                        });
-    if (read && badPriceId >= 0) {
+    if (read && badPriceFound) {
         ENGINE_LOGE(kTag, "prop %d costs %g coins, outside 0..%g: the prop tables are refused", badPriceId,
                     static_cast<double>(badPrice), static_cast<double>(kMaxPrice));
         read = false;

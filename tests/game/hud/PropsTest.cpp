@@ -55,10 +55,18 @@ TEST_F(PropsTest, APriceBelowZeroOrBeyondAnyBalanceRefusesThePropTables) {
         const std::size_t at = shipped.find("<price>");
         ASSERT_NE(at, std::string::npos) << file;
         const std::size_t end = shipped.find("</price>", at);
-        for (const char* price : {"-50", "1e12", "nan"}) {
-            override(file, shipped.substr(0, at) + "<price>" + price + shipped.substr(end));
-            dropTables();
-            EXPECT_EQ(PropData::getInstance(), nullptr) << file << " at " << price;
+        // The priced record's id as shipped, and negative too: a damaged id must not hide the price.
+        const std::size_t idAt = shipped.find("<id>");
+        const std::size_t idEnd = shipped.find("</id>", idAt);
+        ASSERT_LT(idEnd, at) << file << ": the first id and the first price are one record's";
+        for (const char* id : {"", "-9"}) {
+            for (const char* price : {"-50", "1e12", "nan"}) {
+                std::string damaged = shipped.substr(0, at) + "<price>" + price + shipped.substr(end);
+                if (*id) damaged = damaged.substr(0, idAt) + "<id>" + id + damaged.substr(idEnd);
+                override(file, damaged);
+                dropTables();
+                EXPECT_EQ(PropData::getInstance(), nullptr) << file << " at " << price << ", id " << id;
+            }
         }
         override(file, shipped);
     }
