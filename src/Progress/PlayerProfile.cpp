@@ -9,14 +9,22 @@ engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
 }
 
+// Inside saveTogether the saves only stage their values. Per thread: a host callback saving from its
+// own thread meanwhile still flushes at once.
+thread_local int t_heldFlushes = 0;
+
+bool flush() {
+    return t_heldFlushes > 0 || store()->flush();
+}
+
 bool saveInt(const char* key, int value) {
     store()->setIntegerForKey(key, value);
-    return store()->flush();
+    return flush();
 }
 
 bool saveBool(const char* key, bool value) {
     store()->setBoolForKey(key, value);
-    return store()->flush();
+    return flush();
 }
 
 int loadInt(const char* key, int defaultValue) {
@@ -266,7 +274,7 @@ bool PlayerProfile::SavePostTime(int time) {
 }
 bool PlayerProfile::saveMacAdress(const std::string& address) {
     store()->setStringForKey(SKEY_MAC_ADDRESS, address);
-    return store()->flush();
+    return flush();
 }
 std::string PlayerProfile::loadMacAddress() {
     return store()->getStringForKey(SKEY_MAC_ADDRESS, "");
@@ -276,13 +284,20 @@ bool PlayerProfile::saveAchievement(int type, int value, int gotIndex) {
     if (!isAchievementType(type)) return false;
     store()->setIntegerForKey(SKEY_ACHIEVEMENT_VALUE[type], value);
     store()->setIntegerForKey(SKEY_ACHIEVEMENT_GOT_INDEX[type], gotIndex);
-    return store()->flush();
+    return flush();
 }
 
 void PlayerProfile::loadAchievement(int type, int& value, int& gotIndex) {
     if (!isAchievementType(type)) return;
     value = loadInt(SKEY_ACHIEVEMENT_VALUE[type], 0);
     gotIndex = loadInt(SKEY_ACHIEVEMENT_GOT_INDEX[type], 0);
+}
+
+bool PlayerProfile::saveTogether(const std::function<void()>& saves) {
+    ++t_heldFlushes;
+    saves();
+    --t_heldFlushes;
+    return flush();
 }
 
 bool PlayerProfile::clearAllData() {
@@ -329,5 +344,5 @@ bool PlayerProfile::clearAllData() {
     s->setBoolForKey(SKEY_FIRST_TIME_PLAY, true);
     s->setBoolForKey(SKEY_FIRST_TIME_FROM_HELP_TO_GAME, true);
     s->setBoolForKey(SKEY_FIRST_TIME_LOGIN_VELMORA_BOX, true);
-    return s->flush();
+    return flush();
 }

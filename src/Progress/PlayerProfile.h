@@ -6,6 +6,7 @@
 //
 // Threading: game thread, except the two host callbacks that save the network address and the posted
 // status from the host's thread; the store locks itself.
+#include <functional>
 #include <string>
 
 class PlayerProfile {
@@ -62,6 +63,11 @@ public:
     static constexpr int kAchievementTypeCount = 12;
     static const char* const SKEY_ACHIEVEMENT_VALUE[kAchievementTypeCount];
     static const char* const SKEY_ACHIEVEMENT_GOT_INDEX[kAchievementTypeCount];
+
+    // Runs `saves` with their flushes held back, then flushes once: what they saved reaches the file in
+    // one commit, whole or not at all, wherever the program is killed (a purchase's coins and what they
+    // bought). The saves inside return true; the result is the one flush's.
+    static bool saveTogether(const std::function<void()>& saves);
 
     // Every save returns whether its flush reached the file.
     static bool saveLevel(int level);

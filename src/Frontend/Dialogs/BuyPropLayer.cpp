@@ -228,9 +228,13 @@ void BuyPropLayer::buyClicked(engine::Ref* sender) {
         int coins = PlayerProfile::loadCoins();
         float price = m_prices[row - 1];
         if (static_cast<float>(coins) >= price) {
-            // Compared as a float, charged truncated: 151 coins buy a price of 150.5 for 150.
-            PlayerProfile::saveCoins(PlayerProfile::loadCoins() - static_cast<int>(price));
-            kStock[row - 1].save(kStock[row - 1].load() + 1);
+            // Compared as a float, charged truncated: 151 coins buy a price of 150.5 for 150. One
+            // commit for both: killed between two commits, the program would take the coins and lose
+            // the prop.
+            PlayerProfile::saveTogether([row, price] {
+                PlayerProfile::saveCoins(PlayerProfile::loadCoins() - static_cast<int>(price));
+                kStock[row - 1].save(kStock[row - 1].load() + 1);
+            });
             refreshCount(row);
         } else {
             failed = true;

@@ -1,9 +1,38 @@
 // The prop shop before a round and its detail dialog: prices, buying with coins, the way to the coin
 // and life shops, and the start of a round through the heart animation.
+#include <sqlite3.h>
+
 #include "Shell/GameTypes.h"
 #include "ShopsFixture.h"
 
 namespace {
+
+// Stands for the program being killed after the next `allowed` commits of the store: SQLite's commit
+// hook turns every later commit back, so nothing more reaches the file. Hooks every connection opened
+// while installed.
+class CommitCutter {
+public:
+    CommitCutter() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&attach)); }
+    ~CommitCutter() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&attach));
+        s_allowed = -1;
+    }
+    static void allow(int commits) { s_allowed = commits; }
+    static void allowAll() { s_allowed = -1; }
+
+private:
+    static int attach(sqlite3* db, char**, const sqlite3_api_routines*) {
+        sqlite3_commit_hook(db, &onCommit, nullptr);
+        return SQLITE_OK;
+    }
+    static int onCommit(void*) {
+        if (s_allowed < 0) return 0;
+        if (s_allowed == 0) return 1;
+        --s_allowed;
+        return 0;
+    }
+    static inline int s_allowed = -1;
+};
 
 class PropShopTest : public ShopsFixture {
 protected:
@@ -99,6 +128,25 @@ TEST_F(PropShopTest, AFractionalPriceIsComparedWholeAndChargedTruncated) {
     EXPECT_EQ(PlayerProfile::loadCoins(), 150);
     EXPECT_EQ(PlayerProfile::loadDoubleScoreItems(), 1);
     EXPECT_EQ(shop()->getFollowOnCode(), BuyPropLayer::kToPurchaseCoin);
+}
+
+TEST_F(PropShopTest, APurchaseReachesTheFileWholeOrNotAtAllWhereverTheProgramIsKilled) {
+    engine::UserDefault::destroyInstance();  // reopened under the cutter
+    CommitCutter cutter;
+    openShop();
+    for (int commits : {0, 1, 2}) {
+        SCOPED_TRACE("killed after " + std::to_string(commits) + " commits of the purchase");
+        CommitCutter::allowAll();
+        PlayerProfile::saveCoins(75);
+        PlayerProfile::SaveTimeItems(0);
+        CommitCutter::allow(commits);
+        buy(2);  // extra time, 20 coins
+        CommitCutter::allowAll();
+        engine::UserDefault::destroyInstance();  // what was not committed dies with the program
+        const int coins = PlayerProfile::loadCoins(), stock = PlayerProfile::loadTimeItems();
+        EXPECT_TRUE((coins == 75 && stock == 0) || (coins == 55 && stock == 1))
+            << "the file holds " << coins << " coins and " << stock << " extra-time props";
+    }
 }
 
 TEST_F(PropShopTest, ABuyButtonOfNoRowBuysNothingButRefreshesTheCoinsAndSounds) {
