@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,13 +137,17 @@ int ScriptDriver::runFile(const std::string& path) {
         m_err << "glintfall: cannot read the script " << path << "\n";
         return kScriptError;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return runText(text.str(), path);
+    return runStream(in, path);
 }
 
 int ScriptDriver::runText(const std::string& text, const std::string& name) {
     std::istringstream in(text);
+    return runStream(in, name);
+}
+
+// Each line runs as soon as it is read: a script that comes through a pipe is played while it is
+// written, so a driver on the other end can choose its next commands from the dumps it reads.
+int ScriptDriver::runStream(std::istream& in, const std::string& name) {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
@@ -297,6 +302,14 @@ int ScriptDriver::runLine(const std::string& rawLine, std::string& error) {
         if (w.size() != 2 || w[1].size() < 2 || (w[1][0] != '+' && w[1][0] != '=') ||
             !toNumber(w[1].substr(1), value))
             return wrongArguments("clock +SECONDS | clock =EPOCH");
+        // The game keeps epoch seconds in 32 bits and subtracts them: a time outside 1970..2038 is
+        // none it can hold, and would wrap into a far past or future.
+        const double targetMs =
+            w[1][0] == '+' ? double(engine::Clock::nowMilliseconds()) + value * 1000 : value * 1000;
+        if (!(targetMs >= 0 && targetMs < (double(INT32_MAX) + 1) * 1000)) {
+            error = "clock " + w[1] + ": the time must stay within epoch seconds 0 to 2147483647";
+            return kScriptError;
+        }
         if (w[1][0] == '+') {
             engine::Clock::advance(value);
         } else {

@@ -25,9 +25,11 @@ public:
                  std::ostream& err);
     ~ScriptDriver();
 
-    // Runs every line of `path`. Stops at the first failure and reports it with its line number.
+    // Runs every line of `path` (a file, or a pipe read as it is written). Stops at the first failure
+    // and reports it with its line number.
     int runFile(const std::string& path);
     int runText(const std::string& text, const std::string& name);
+    int runStream(std::istream& in, const std::string& name);
     // Runs after every frame the script steps (the window's frame statistics).
     void setAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
     // Draws only the frames in which the picture changed, as a window does, and checks at every

@@ -29,6 +29,14 @@ contains "unknown command names its line" "$work/err" "unknown.txt:2:"
 printf '# a comment\nframes x\n' >"$work/badnumber.txt"
 check "bad number" 2 "$(run --headless --script "$work/badnumber.txt")"
 contains "bad number names its line" "$work/err" "badnumber.txt:2:"
+# The game keeps epoch seconds in 32 bits: a clock outside 1970..2038 is refused, not wrapped.
+for clock in 'clock +1e300' 'clock +2889999999999999999999900' 'clock =-1' 'clock =2147483648' 'clock +500000000'; do
+  printf 'frames 1\n%s\nframes 1\n' "$clock" >"$work/clock.txt"
+  check "$clock" 2 "$(run --headless --clock 1700000000 --script "$work/clock.txt")"
+  contains "$clock names its line" "$work/err" "clock.txt:2:"
+done
+printf 'clock =2147483647\nframes 1\nclock =0\nframes 1\nclock +60\n' >"$work/clock.txt"
+check "a clock at either end of the range" 0 "$(run --headless --clock 1700000000 --script "$work/clock.txt")"
 printf 'frames 3\nexpect frame == 99\n' >"$work/expect.txt"
 check "failed expect" 1 "$(run --headless --script "$work/expect.txt")"
 contains "failed expect says what it saw" "$work/err" "it is 3"
