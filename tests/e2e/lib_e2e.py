@@ -1,9 +1,10 @@
 """Drive the desktop program headless, the way a player meets the game, and read what it shows.
 
-The program reads a whole script before it runs it, so a test that must react to what it sees (the
-board of a round, a dialog that may or may not come) replays a growing script from a fresh data
-directory each time: headless runs with one clock are identical frame for frame, so every replay
-reaches the same state and the next commands can be chosen from the last dump.
+A test that must react to what it sees (the board of a round, a dialog that may or may not come)
+replays a growing script from a fresh data directory each time: headless runs with one clock are
+identical frame for frame, so every replay reaches the same state and the next commands can be chosen
+from the last dump. (A script read from a pipe also runs line by line as it comes, which
+tests/desktop/kill/player.py uses to play one run live.)
 """
 
 import json
