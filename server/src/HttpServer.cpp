@@ -1,0 +1,93 @@
+#include "HttpServer.h"
+
+#include <algorithm>
+#include <boost/asio/strand.hpp>
+
+#include "Log.h"
+
+namespace {
+
+const char* const kTag = "HttpServer";
+
+}  // namespace
+
+HttpServer::HttpServer(boost::asio::io_context& io, RankService& service, HttpLimits limits)
+    : m_io(io),
+      m_acceptor(boost::asio::make_strand(io)),
+      m_retry(m_acceptor.get_executor()),
+      m_service(service),
+      m_limits(limits) {}
+
+bool HttpServer::listen(const std::string& address, unsigned short port) {
+    boost::system::error_code error;
+    const auto ip = boost::asio::ip::make_address(address, error);
+    if (error) {
+        RANK_LOGE(kTag, "%s is not an IP address", address.c_str());
+        return false;
+    }
+    const boost::asio::ip::tcp::endpoint endpoint(ip, port);
+    m_acceptor.open(endpoint.protocol(), error);
+    if (!error) m_acceptor.set_option(boost::asio::socket_base::reuse_address(true), error);
+    if (!error) m_acceptor.bind(endpoint, error);
+    if (!error) m_acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+    if (error) {
+        RANK_LOGE(kTag, "cannot listen on %s:%u: %s", address.c_str(), port, error.message().c_str());
+        return false;
+    }
+    m_port = m_acceptor.local_endpoint().port();
+    accept();
+    return true;
+}
+
+void HttpServer::accept() {
+    m_acceptor.async_accept(boost::asio::make_strand(m_io), [this](boost::system::error_code error,
+                                                                   boost::asio::ip::tcp::socket socket) {
+        if (error == boost::asio::error::operation_aborted) return;
+        if (!error) {
+            auto session = std::make_shared<HttpSession>(std::move(socket), m_service, m_limits);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_stopped) return;
+                m_sessions.erase(
+                    std::remove_if(m_sessions.begin(), m_sessions.end(),
+                                   [](const std::weak_ptr<HttpSession>& s) { return s.expired(); }),
+                    m_sessions.end());
+                m_sessions.push_back(session);
+            }
+            session->start();
+        } else {
+            // Out of descriptors and the like: a later accept may succeed, but retrying at once would
+            // spin and flood the log.
+            RANK_LOGW(kTag, "accept failed: %s; retrying in 100 ms", error.message().c_str());
+            m_retry.expires_after(std::chrono::milliseconds(100));
+            m_retry.async_wait([this](boost::system::error_code waitError) {
+                if (!waitError && m_acceptor.is_open()) accept();
+            });
+            return;
+        }
+        accept();
+    });
+}
+
+void HttpServer::stop() {
+    boost::asio::post(m_acceptor.get_executor(), [this] {
+        boost::system::error_code ignored;
+        m_acceptor.close(ignored);
+        m_retry.cancel();
+    });
+    std::vector<std::shared_ptr<HttpSession>> live;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopped = true;
+        for (const auto& weak : m_sessions)
+            if (auto session = weak.lock()) live.push_back(session);
+    }
+    for (const auto& session : live) session->stop();
+}
+
+std::size_t HttpServer::liveSessions() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<std::size_t>(
+        std::count_if(m_sessions.begin(), m_sessions.end(),
+                      [](const std::weak_ptr<HttpSession>& s) { return !s.expired(); }));
+}

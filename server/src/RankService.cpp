@@ -1,0 +1,228 @@
+#include "RankService.h"
+
+#include <utility>
+#include <vector>
+
+#include "DisplayName.h"
+#include "Log.h"
+
+namespace {
+
+const char* const kTag = "RankService";
+
+ServiceResponse plain(int status, std::string text) {
+    ServiceResponse response;
+    response.status = status;
+    response.body = std::move(text) + "\n";
+    return response;
+}
+
+ServiceResponse tooMany() {
+    return plain(429, "too many requests; try again in a minute");
+}
+
+// Names are made here from hex digits, but the list is XML: escape anyway, so a later real name (set by a
+// host) cannot break the file the dialog reads.
+std::string xmlEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
+void appendEntry(std::string& out, const std::string& rank, const std::string& name, const std::string& score,
+                 bool self) {
+    out += "    <dict>\n";
+    out += "      <key>avatarURL</key><string></string>\n";
+    out += "      <key>name</key><string>" + xmlEscape(name) + "</string>\n";
+    out += "      <key>score</key><string>" + xmlEscape(score) + "</string>\n";
+    out += "      <key>rankNumber</key><string>" + xmlEscape(rank) + "</string>\n";
+    out += std::string("      <key>isSelf</key><string>") + (self ? "1" : "0") + "</string>\n";
+    out += "    </dict>\n";
+}
+
+}  // namespace
+
+RankService::RankService(RankStore& store, ServiceLimits limits, std::string adminToken)
+    : m_store(store),
+      m_limits(limits),
+      m_adminToken(std::move(adminToken)),
+      m_perUid(limits.uploadsPerUidPerMinute),
+      m_perAddress(limits.requestsPerAddressPerMinute) {}
+
+bool RankService::tokensEqual(const std::string& given, const std::string& expected) {
+    // Every byte of the expected token is compared whatever the given one holds, so the time taken says
+    // nothing about how much of it was right.
+    unsigned char difference = given.size() == expected.size() ? 0 : 1;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const unsigned char g = i < given.size() ? static_cast<unsigned char>(given[i]) : 0;
+        difference |= static_cast<unsigned char>(g ^ static_cast<unsigned char>(expected[i]));
+    }
+    return difference == 0 && !expected.empty();
+}
+
+ServiceResponse RankService::handle(const ServiceRequest& request, std::int64_t unixNow,
+                                    Clock::time_point now) {
+    const std::size_t mark = request.target.find('?');
+    const std::string path = request.target.substr(0, mark);
+    const std::string queryText = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+
+    struct Route {
+        const char* path;
+        const char* method;
+    };
+    static const Route kRoutes[] = {
+        {"/healthz", "GET"},         {"/wumble/", "GET"},       {"/wumble", "GET"}, {"/portal/score", "GET"},
+        {"/portal/ranklist", "GET"}, {"/admin/remove", "POST"}, {"/", "GET"},
+    };
+    const Route* route = nullptr;
+    for (const Route& candidate : kRoutes)
+        if (path == candidate.path) route = &candidate;
+    if (!route) return plain(404, "no such path");
+    if (request.method != route->method) {
+        ServiceResponse response = plain(405, std::string("this path takes ") + route->method + " only");
+        response.allow = route->method;
+        return response;
+    }
+    if (path == "/healthz") return plain(200, "ok");
+    if (!m_perAddress.allow(request.peer, now)) return tooMany();
+    if (path == "/") return plain(501, "the leaderboard page is not built yet");
+
+    RankQuery query;
+    if (!RankQuery::parse(queryText, query)) return plain(400, "the query names a parameter twice or badly");
+    if (path == "/admin/remove") return removePlayer(request, query);
+    if (path == "/portal/ranklist") return listRanks(query, now);
+    if (path == "/portal/score") return upload(query, "score", false, unixNow, now);
+    return upload(query, "topScore", true, unixNow, now);
+}
+
+ServiceResponse RankService::upload(const RankQuery& query, const char* scoreName, bool gameReply,
+                                    std::int64_t unixNow, Clock::time_point now) {
+    const std::optional<std::string> uid = query.get("uid");
+    if (!uid || !RankQuery::isValidUid(*uid))
+        return plain(400, "uid must be 32 lower-case hexadecimal digits");
+    std::int64_t score = 0;
+    const RankQuery::ScoreError error = RankQuery::parseScore(query.get(scoreName), m_limits.maxScore, score);
+    if (error != RankQuery::ScoreError::None) return plain(400, RankQuery::describe(error));
+    if (!m_perUid.allow(*uid, now)) return tooMany();
+    const SubmitResult result = m_store.submit(*uid, score, unixNow);
+    if (!result.stored) return plain(503, "the score could not be stored; try again later");
+    if (!gameReply) return plain(200, "rank " + std::to_string(result.self.rank));
+    // Nothing after the last separator: the game would ignore it, but other readers need not guess.
+    ServiceResponse response;
+    response.body = uploadReply(result.self, result.improved, unixNow);
+    return response;
+}
+
+std::string RankService::uploadReply(const RankEntry& self, bool improved, std::int64_t unixNow) {
+    std::vector<RankEntry> around = m_store.neighbourhood(self.uid, 2, 2);
+    std::size_t at = 0;
+    while (at < around.size() && around[at].uid != self.uid) ++at;
+    std::vector<RankEntry> above(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(at));
+    std::vector<RankEntry> below;
+    if (at < around.size()) below.assign(around.begin() + static_cast<std::ptrdiff_t>(at) + 1, around.end());
+
+    // The dialog shows a leader's own row first and fills the next two rows from the "front" and
+    // "later" fields; anyone else sits in the middle row between them. A leader's two fields therefore
+    // hold the next two players, so the rows read 1, 2, 3 down the dialog.
+    const RankEntry empty;
+    const RankEntry* front = &empty;
+    const RankEntry* later = &empty;
+    if (self.rank == 1) {
+        std::vector<const RankEntry*> others;
+        for (const RankEntry& entry : above) others.push_back(&entry);
+        for (const RankEntry& entry : below) others.push_back(&entry);
+        if (!others.empty()) front = others[0];
+        if (others.size() > 1) later = others[1];
+    } else {
+        if (!above.empty()) front = &above.back();
+        if (!below.empty()) later = &below.front();
+    }
+    auto nameOf = [](const RankEntry& entry) {
+        return entry.uid.empty() ? std::string() : DisplayName::forUid(entry.uid);
+    };
+    const std::string fields[13] = {
+        std::to_string(front->rank),
+        std::to_string(front->score),
+        nameOf(*front),
+        std::to_string(self.score),
+        std::to_string(self.rank),
+        DisplayName::forUid(self.uid),
+        std::to_string(m_store.playerCount()),
+        improved ? "1" : "0",
+        std::to_string(later->rank),
+        std::to_string(later->score),
+        nameOf(*later),
+        std::to_string(self.reachedAt),
+        std::to_string(unixNow),
+    };
+    std::string reply;
+    for (const std::string& field : fields) reply += field + "+";
+    return reply;
+}
+
+ServiceResponse RankService::listRanks(const RankQuery& query, Clock::time_point now) {
+    const std::optional<std::string> uid = query.get("uid");
+    if (!uid || !RankQuery::isValidUid(*uid))
+        return plain(400, "uid must be 32 lower-case hexadecimal digits");
+    if (!m_perUid.allow(*uid, now)) return tooMany();
+    ServiceResponse response;
+    response.contentType = "application/x-plist; charset=utf-8";
+    response.body = rankList(*uid);
+    return response;
+}
+
+std::string RankService::rankList(const std::string& uid) {
+    std::vector<RankEntry> around = m_store.neighbourhood(uid, 2, 2);
+    std::vector<RankEntry> rows;
+    if (around.empty()) {
+        // A player with no score yet sees the top of the board.
+        rows = m_store.top(3);
+    } else {
+        std::size_t at = 0;
+        while (at < around.size() && around[at].uid != uid) ++at;
+        // Three in a row with the player in the middle where the board allows, else at the edge.
+        std::size_t first = at == 0 ? 0 : at - 1;
+        if (first + 3 > around.size()) first = around.size() >= 3 ? around.size() - 3 : 0;
+        for (std::size_t i = first; i < around.size() && rows.size() < 3; ++i) rows.push_back(around[i]);
+    }
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n  <key>RankInfos</key>\n  <array>\n";
+    for (const RankEntry& row : rows)
+        appendEntry(out, std::to_string(row.rank), DisplayName::forUid(row.uid), std::to_string(row.score),
+                    row.uid == uid);
+    // The dialog keeps a row the list does not fill; a short board fills it with "nobody".
+    for (std::size_t i = rows.size(); i < 3; ++i) appendEntry(out, "0", "-", "-", false);
+    out += "  </array>\n</dict>\n</plist>\n";
+    return out;
+}
+
+ServiceResponse RankService::removePlayer(const ServiceRequest& request, const RankQuery& query) {
+    const std::string prefix = "Bearer ";
+    const bool hasBearer = request.authorization.compare(0, prefix.size(), prefix) == 0;
+    const std::string given = hasBearer ? request.authorization.substr(prefix.size()) : std::string();
+    if (m_adminToken.empty() || !hasBearer || !tokensEqual(given, m_adminToken)) {
+        RANK_LOGW(kTag, "a removal was refused: %s", hasBearer ? "wrong token" : "no bearer token");
+        return plain(401, "a valid bearer token is needed");
+    }
+    const std::optional<std::string> uid = query.get("uid");
+    if (!uid || !RankQuery::isValidUid(*uid))
+        return plain(400, "uid must be 32 lower-case hexadecimal digits");
+    bool failed = false;
+    const bool removed = m_store.remove(*uid, failed);
+    if (failed) return plain(503, "the store failed; nothing was removed");
+    if (!removed) return plain(404, "that player has no score");
+    RANK_LOGI(kTag, "a player's score was removed by moderation");
+    return plain(200, "removed");
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The board of best scores, one per player. Every store orders players the same way: best score
+// descending, then who reached that score first (a sequence the store hands out), so the SQLite and a
+// later in-memory or networked store answer the same ranks for the same uploads.
+//
+// Implementations are called from several server threads at once and serialise themselves.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RankEntry {
+    std::string uid;
+    std::int64_t score = 0;
+    // 1 + the number of players with a strictly higher best; tied players share it.
+    std::int64_t rank = 0;
+    std::int64_t reachedAt = 0;  // Unix seconds when this best was first reached
+};
+
+struct SubmitResult {
+    bool stored = false;    // false: the store failed and nothing changed
+    bool improved = false;  // the upload raised (or created) the player's best
+    RankEntry self;
+};
+
+class RankStore {
+public:
+    virtual ~RankStore() = default;
+
+    // Keeps max(old best, score); a score equal to or below the best leaves the best and its reach time.
+    virtual SubmitResult submit(const std::string& uid, std::int64_t score, std::int64_t now) = 0;
+    virtual std::optional<RankEntry> find(const std::string& uid) = 0;
+    // Up to `before` players ordered just above the player and `after` just below, in board order, the
+    // player included; empty when the player has no score.
+    virtual std::vector<RankEntry> neighbourhood(const std::string& uid, int before, int after) = 0;
+    // The first `count` players in board order.
+    virtual std::vector<RankEntry> top(int count) = 0;
+    virtual std::int64_t playerCount() = 0;
+    // False when the player had no score (or the store failed); `failed` tells the two apart.
+    virtual bool remove(const std::string& uid, bool& failed) = 0;
+};

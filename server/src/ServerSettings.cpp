@@ -1,0 +1,91 @@
+#include "ServerSettings.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+bool parseNumber(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const std::int64_t value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+const char* ServerSettings::usage() {
+    return "usage: glintfall-rank-server --listen ADDRESS:PORT --store sqlite:PATH [options]\n"
+           "  --admin-token-file FILE     bearer token for POST /admin/remove (moderation off without it)\n"
+           "  --threads N                 server threads on the one event loop (default 2)\n"
+           "  --max-score N               refuse scores above N (default: the derived round bound)\n"
+           "  --uid-rate N                requests a minute per uid (default 30; 0 turns it off)\n"
+           "  --address-rate N            requests a minute per client address (default 600; 0 off)\n"
+           "  --read-timeout-ms N         a request must arrive within N ms (default 10000)\n"
+           "  --max-request-line N        bytes (default 2048; longer gets 414)\n"
+           "  --max-header-bytes N        bytes of header fields (default 8192; more gets 431)\n";
+}
+
+bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings& out, std::string& error) {
+    ServerSettings settings;
+    bool haveListen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (i + 1 >= args.size()) {
+            error = "option " + option + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        std::int64_t number = 0;
+        if (option == "--listen") {
+            const std::size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0 ||
+                !parseNumber(value.substr(colon + 1), 0, 65535, number)) {
+                error = "--listen takes ADDRESS:PORT";
+                return false;
+            }
+            settings.listenAddress = value.substr(0, colon);
+            settings.listenPort = static_cast<unsigned short>(number);
+            haveListen = true;
+        } else if (option == "--store") {
+            const std::string prefix = "sqlite:";
+            if (value.compare(0, prefix.size(), prefix) == 0 && value.size() > prefix.size()) {
+                settings.sqlitePath = value.substr(prefix.size());
+            } else if (value.compare(0, 8, "redis://") == 0) {
+                error = "the Redis store is not built yet; use --store sqlite:PATH";
+                return false;
+            } else {
+                error = "--store takes sqlite:PATH";
+                return false;
+            }
+        } else if (option == "--admin-token-file") {
+            settings.adminTokenFile = value;
+        } else if (option == "--threads" && parseNumber(value, 1, 64, number)) {
+            settings.threads = static_cast<int>(number);
+        } else if (option == "--max-score" && parseNumber(value, 1, 2147483647, number)) {
+            settings.maxScore = number;
+        } else if (option == "--uid-rate" && parseNumber(value, 0, 1000000, number)) {
+            settings.uploadsPerUidPerMinute = number;
+        } else if (option == "--address-rate" && parseNumber(value, 0, 1000000, number)) {
+            settings.requestsPerAddressPerMinute = number;
+        } else if (option == "--read-timeout-ms" && parseNumber(value, 1, 3600000, number)) {
+            settings.readTimeoutMs = static_cast<int>(number);
+        } else if (option == "--max-request-line" && parseNumber(value, 64, 1 << 20, number)) {
+            settings.maxRequestLine = static_cast<std::size_t>(number);
+        } else if (option == "--max-header-bytes" && parseNumber(value, 64, 1 << 20, number)) {
+            settings.maxHeaderBytes = static_cast<std::size_t>(number);
+        } else {
+            error = "unknown option or bad value: " + option;
+            return false;
+        }
+    }
+    if (!haveListen || settings.sqlitePath.empty()) {
+        error = "--listen and --store are both needed";
+        return false;
+    }
+    out = settings;
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The command line of glintfall-rank-server. Secrets never come from it: the admin token is read from
+// the file `--admin-token-file` names.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ServerSettings {
+    std::string listenAddress = "127.0.0.1";
+    unsigned short listenPort = 8080;
+    std::string sqlitePath;
+    std::string adminTokenFile;
+    int threads = 2;
+    std::int64_t maxScore = 0;  // 0: the derived bound
+    std::int64_t uploadsPerUidPerMinute = 30;
+    std::int64_t requestsPerAddressPerMinute = 600;
+    int readTimeoutMs = 10000;
+    std::size_t maxRequestLine = 2048;
+    std::size_t maxHeaderBytes = 8192;
+
+    // False with `error` set for an unknown option, a missing value or a value out of range.
+    static bool parse(const std::vector<std::string>& args, ServerSettings& out, std::string& error);
+    static const char* usage();
+};

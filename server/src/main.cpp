@@ -1,0 +1,107 @@
+// glintfall-rank-server: the rank server the game's upload and the desktop host's portal requests talk
+// to. Arguments in ServerSettings; the protocol in docs/rank-protocol.md.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "HttpServer.h"
+#include "Log.h"
+#include "RankService.h"
+#include "ScoreBound.h"
+#include "ServerSettings.h"
+#include "SqliteRankStore.h"
+
+namespace {
+
+const char* const kTag = "rank-server";
+// How long a shutdown waits for answers still being written.
+const std::chrono::seconds kShutdownGrace(5);
+
+bool readToken(const std::string& path, std::string& token) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        RANK_LOGE(kTag, "cannot read the admin token file %s", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    token = text.str();
+    while (!token.empty() && (token.back() == '\n' || token.back() == '\r' || token.back() == ' '))
+        token.pop_back();
+    if (token.size() < 16) {
+        RANK_LOGE(kTag, "the admin token in %s is shorter than 16 characters", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ServerSettings settings;
+    std::string error;
+    if (!ServerSettings::parse(std::vector<std::string>(argv + 1, argv + argc), settings, error)) {
+        std::fprintf(stderr, "glintfall-rank-server: %s\n%s", error.c_str(), ServerSettings::usage());
+        return 2;
+    }
+    std::string token;
+    if (!settings.adminTokenFile.empty() && !readToken(settings.adminTokenFile, token)) return 2;
+    if (token.empty()) RANK_LOGI(kTag, "no admin token file: moderation is off");
+
+    std::unique_ptr<SqliteRankStore> store = SqliteRankStore::open(settings.sqlitePath);
+    if (!store) return 1;
+
+    ServiceLimits limits;
+    limits.maxScore = settings.maxScore > 0 ? settings.maxScore : ScoreBound::derived();
+    limits.uploadsPerUidPerMinute = settings.uploadsPerUidPerMinute;
+    limits.requestsPerAddressPerMinute = settings.requestsPerAddressPerMinute;
+    RankService service(*store, limits, token);
+
+    boost::asio::io_context io(settings.threads);
+    HttpLimits httpLimits;
+    httpLimits.readTimeout = std::chrono::milliseconds(settings.readTimeoutMs);
+    httpLimits.maxRequestLine = settings.maxRequestLine;
+    httpLimits.maxHeaderBytes = settings.maxHeaderBytes;
+    HttpServer server(io, service, httpLimits);
+    if (!server.listen(settings.listenAddress, settings.listenPort)) return 1;
+    RANK_LOGI(kTag, "listening on %s:%u (scores up to %lld)", settings.listenAddress.c_str(), server.port(),
+              static_cast<long long>(limits.maxScore));
+
+    boost::asio::signal_set signals(io, SIGTERM, SIGINT);
+    boost::asio::steady_timer drain(io);
+    std::chrono::steady_clock::time_point giveUpAt;
+    std::function<void()> waitForSessions = [&] {
+        if (server.liveSessions() == 0) return;  // nothing left: io.run() returns
+        if (std::chrono::steady_clock::now() >= giveUpAt) {
+            RANK_LOGW(kTag, "%zu connections still open after the grace period; stopping anyway",
+                      server.liveSessions());
+            io.stop();
+            return;
+        }
+        drain.expires_after(std::chrono::milliseconds(20));
+        drain.async_wait([&](const boost::system::error_code&) { waitForSessions(); });
+    };
+    signals.async_wait([&](const boost::system::error_code& signalError, int signal) {
+        if (signalError) return;
+        RANK_LOGI(kTag, "signal %d: finishing open answers and stopping", signal);
+        server.stop();
+        giveUpAt = std::chrono::steady_clock::now() + kShutdownGrace;
+        waitForSessions();
+    });
+
+    std::vector<std::thread> threads;
+    for (int i = 1; i < settings.threads; ++i) threads.emplace_back([&io] { io.run(); });
+    io.run();
+    for (std::thread& thread : threads) thread.join();
+    store.reset();
+    RANK_LOGI(kTag, "stopped; the store is closed");
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "ServerSettings.h"
+
+TEST(ServerSettingsTest, TheDocumentedCommandLineIsRead) {
+    ServerSettings settings;
+    std::string error;
+    ASSERT_TRUE(ServerSettings::parse({"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db",
+                                       "--uid-rate", "5", "--admin-token-file", "/etc/token"},
+                                      settings, error))
+        << error;
+    EXPECT_EQ(settings.listenAddress, "127.0.0.1");
+    EXPECT_EQ(settings.listenPort, 8123);
+    EXPECT_EQ(settings.sqlitePath, "/tmp/x.db");
+    EXPECT_EQ(settings.uploadsPerUidPerMinute, 5);
+    EXPECT_EQ(settings.adminTokenFile, "/etc/token");
+}
+
+TEST(ServerSettingsTest, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--listen", "127.0.0.1:8123"},
+        {"--store", "sqlite:/tmp/x.db"},
+        {"--listen", "127.0.0.1", "--store", "sqlite:/tmp/x.db"},
+        {"--listen", "127.0.0.1:70000", "--store", "sqlite:/tmp/x.db"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:6379"},
+        {"--listen", "127.0.0.1:8123", "--store", "/tmp/x.db"},
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--threads", "0"},
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--admin-token", "secret"},
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--uid-rate"},
+    };
+    for (const auto& args : cases) {
+        ServerSettings settings;
+        std::string error;
+        EXPECT_FALSE(ServerSettings::parse(args, settings, error)) << args.back();
+        EXPECT_FALSE(error.empty());
+    }
+}
