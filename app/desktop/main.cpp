@@ -21,6 +21,7 @@
 #include "engine/backend/EglPbuffer.h"
 #include "engine/backend/Gles2Renderer.h"
 #include "engine/backend/SdlRenderer.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/store/UserDefault.h"
@@ -72,10 +73,13 @@ bool launch(AppDelegate& app, const Options& options) {
     return true;
 }
 
-// Every change was stored when it happened; the flush only makes sure of the last one.
+// Every change was stored when it happened; the flush only makes sure of the last one. What was
+// autoreleased since the last frame (all of the launch's when a script stops before its first frame)
+// is released as that frame's end would have.
 void shutDown() {
     engine::UserDefault::getInstance()->flush();
     engine::Director::getInstance()->end();
+    engine::AutoreleasePool::getInstance().clear();
     engine::LabelTTF::closeFonts();
 }
 

@@ -11,7 +11,8 @@
 
 class FrontendManager : public engine::Scene {
 public:
-    enum FrontendEntry {
+    // Fixed to int: an entry outside the table is a real input (the menu then keeps no state).
+    enum FrontendEntry : int {
         ENTRY_VERSION_CHECK = 0,
         ENTRY_MY_SCORE = 1,
         ENTRY_PURCHASE_LIFE = 2,

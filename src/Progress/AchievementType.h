@@ -1,6 +1,7 @@
 #pragma once
-// The twelve kinds of achievement, by the figure a round records for them.
-enum AchievementType {
+// The twelve kinds of achievement, by the figure a round records for them. Fixed to int: a type
+// outside 0 to 11 reaches the manager and is ignored there.
+enum AchievementType : int {
     AchievementType_PlayRounds = 0,
     AchievementType_ScoreInARound = 1,
     AchievementType_ScoreByOneTap = 2,

@@ -4,7 +4,8 @@
 // amplitude a and a period p, the back curves an overshoot s (0 picks each curve's usual constant).
 // The arithmetic is done in double precision and the result converted to float.
 
-enum TweenType {
+// Both enumerations are fixed to int: a type or an ease outside them is a real input (it gives 0).
+enum TweenType : int {
     TweenLinear = 0,
     TweenQuadratic = 1,
     TweenCubic = 2,
@@ -18,7 +19,7 @@ enum TweenType {
     TweenBounce = 10,
 };
 
-enum TweenEaseType {
+enum TweenEaseType : int {
     TweenEaseIn = 0,
     TweenEaseOut = 1,
     TweenEaseInOut = 2,

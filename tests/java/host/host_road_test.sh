@@ -36,7 +36,9 @@ if ! cmp -s "$work/main-menu-reference.png" "$work/main-menu-reference-later.png
   exit 1
 fi
 
-"$java" -Xcheck:jni -cp "$classes" -Dglintfall.library="$library" -Djava.library.path="$helper_dir" \
+# A sanitized tree's library needs its sanitizer's runtime in the VM: GLINTFALL_HOST_ENV names it.
+read -ra host_env <<<"${GLINTFALL_HOST_ENV:-}"
+env "${host_env[@]}" "$java" -Xcheck:jni -cp "$classes" -Dglintfall.library="$library" -Djava.library.path="$helper_dir" \
   org.glintfall.test.HostRoad "$work/assets" "$work/writable" "$work/main-menu-reference.png" "$work" \
   >"$work/java.log" 2>&1
 status=$?

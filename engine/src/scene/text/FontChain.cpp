@@ -67,14 +67,17 @@ std::vector<FaceFile> systemFaces(const std::string& family) {
 
 using FaceKey = std::pair<std::string, long>;
 
+// Never destroyed: the faces stay open until closeAllFaces() or the end of the process, and a
+// destructor at exit would drop the only pointers to them without closing them (and closing them
+// there could come after TTF_Quit).
 std::map<FaceKey, TTF_Font*>& faceCache() {
-    static std::map<FaceKey, TTF_Font*> cache;
-    return cache;
+    static auto* cache = new std::map<FaceKey, TTF_Font*>;
+    return *cache;
 }
 // The size each open face is set to now.
 std::map<TTF_Font*, int>& faceSizes() {
-    static std::map<TTF_Font*, int> sizes;
-    return sizes;
+    static auto* sizes = new std::map<TTF_Font*, int>;
+    return *sizes;
 }
 unsigned g_generation = 0;
 

@@ -1,0 +1,32 @@
+// The sanitizer settings of a sanitizer tree, built into each of its programs: a test, the desktop
+// program started by a test's script and the asset generator run by the build are judged alike, whoever
+// starts them. The environment's ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS and TSAN_OPTIONS are read
+// after these and win.
+#define GLINTFALL_VISIBLE __attribute__((visibility("default"), used))
+
+#if defined(GLINTFALL_ASAN)
+GLINTFALL_VISIBLE const char* __asan_default_options(void) {
+    return "detect_leaks=1";
+}
+GLINTFALL_VISIBLE const char* __lsan_default_options(void) {
+    return "suppressions=" GLINTFALL_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+GLINTFALL_VISIBLE const char* __ubsan_default_options(void) {
+    return "print_stacktrace=1:halt_on_error=1";
+}
+#endif
+
+#if defined(GLINTFALL_TSAN)
+GLINTFALL_VISIBLE const char* __tsan_default_options(void) {
+    return "suppressions=" GLINTFALL_TSAN_SUPPRESSIONS ":second_deadlock_stack=1";
+}
+#endif
+
+// Libraries stay mapped until the process ends. Mesa unloads its driver when a display is terminated
+// and SDL its back-end libraries at SDL_Quit; what those keep only in their own globals would then be
+// reported as leaks of "<unknown module>", which no suppression can name, and the reports of what
+// they really leak would lose their module's name.
+GLINTFALL_VISIBLE int dlclose(void* handle) {
+    (void)handle;
+    return 0;
+}
