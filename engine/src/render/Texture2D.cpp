@@ -20,7 +20,7 @@ Texture2D* adopt(Texture2D* texture) {
 }
 
 // The size a PNG or JPEG header claims, read without decoding; false when the bytes are neither, or a
-// JPEG whose frame header the walk does not reach (libjpeg then judges it).
+// JPEG whose frame header the walk does not reach.
 bool claimedSize(const std::string& bytes, long& width, long& height) {
     auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     auto be32 = [&](size_t i) {
@@ -56,8 +56,8 @@ bool claimedSize(const std::string& bytes, long& width, long& height) {
             width = (long(at(i + 7)) << 8) | at(i + 8);
             return true;
         }
-        if (length < 2) return false;
-        i += 2 + length;
+        // libjpeg reads a length below 2 as an empty segment and goes on behind the length bytes.
+        i += 2 + (length < 2 ? 2 : length);
     }
     return false;
 }
@@ -99,8 +99,13 @@ SDL_Surface* decode(const std::string& bytes, const std::string& debugName) {
         return nullptr;
     }
     long claimedWidth = 0, claimedHeight = 0;
-    if (claimedSize(bytes, claimedWidth, claimedHeight) &&
-        (claimedWidth > Texture2D::kMaxSide || claimedHeight > Texture2D::kMaxSide)) {
+    const bool claimed = claimedSize(bytes, claimedWidth, claimedHeight);
+    // libjpeg would go on looking where the walk gave up, and size its buffers by what it finds there.
+    if (format == Format::Jpeg && !claimed) {
+        ENGINE_LOGE(kTag, "refused \"%s\": no JPEG frame header before the data ends", debugName.c_str());
+        return nullptr;
+    }
+    if (claimed && (claimedWidth > Texture2D::kMaxSide || claimedHeight > Texture2D::kMaxSide)) {
         ENGINE_LOGE(kTag, "refused \"%s\": it claims %ld x %ld pixels, more than %d a side",
                     debugName.c_str(), claimedWidth, claimedHeight, Texture2D::kMaxSide);
         return nullptr;
@@ -118,6 +123,13 @@ SDL_Surface* decode(const std::string& bytes, const std::string& debugName) {
     }
     if (!decoded) {
         ENGINE_LOGE(kTag, "cannot decode \"%s\": %s", debugName.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    // The walk and the decoder may still part ways on a damaged file: what the decoder made is judged too.
+    if (decoded->w > Texture2D::kMaxSide || decoded->h > Texture2D::kMaxSide) {
+        ENGINE_LOGE(kTag, "refused \"%s\": it decoded to %d x %d pixels, more than %d a side",
+                    debugName.c_str(), decoded->w, decoded->h, Texture2D::kMaxSide);
+        SDL_FreeSurface(decoded);
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);

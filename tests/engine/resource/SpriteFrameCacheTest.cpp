@@ -250,9 +250,9 @@ TEST_F(TextureCacheTest, APictureClaimingHugeSidesIsRefusedBeforeItIsDecoded) {
     EXPECT_EQ(Texture2D::createWithRGBA(nullptr, Texture2D::kMaxSide + 1, 1), nullptr);
 }
 
-TEST_F(TextureCacheTest, AJpegFrameHeaderBehindStrayBytesIsStillHeldToTheLargestSide) {
-    // libjpeg skips stray bytes between segments, so the frame header it finds behind them is the one
-    // that sizes the picture: here 16 × 9000.
+TEST_F(TextureCacheTest, AJpegFrameHeaderBehindDamagedSegmentsIsStillHeldToTheLargestSide) {
+    // libjpeg skips stray bytes between segments and reads an APP0 of length 0 as empty, so the frame
+    // header it finds behind them is the one that sizes the picture: here 16 × 9000.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     std::string jpeg(16384, '\0');
@@ -264,13 +264,24 @@ TEST_F(TextureCacheTest, AJpegFrameHeaderBehindStrayBytesIsStillHeldToTheLargest
     const size_t frame = jpeg.find("\xff\xc0");
     ASSERT_NE(frame, std::string::npos);
     jpeg.replace(frame + 5, 2, "\x23\x28");  // height 9000
-    jpeg.insert(frame, "stray");
-    LogRecorder log;
-    EXPECT_EQ(Texture2D::createWithImageData(jpeg, "stray"), nullptr);
-    ASSERT_EQ(log.count(LogLevel::Error), 1u);
-    EXPECT_NE(log.lines()[0].message.find("claims 16 x 9000"), std::string::npos) << log.lines()[0].message;
-    EXPECT_EQ(Texture2D::createDeferred(jpeg, "img/stray.jpg"), nullptr)
-        << "the deferred header reads it too";
+    struct Damage {
+        const char* name;
+        size_t at;
+        std::string bytes;
+    };
+    const Damage damages[] = {{"stray bytes", frame, "stray"},
+                              {"an empty APP0", 2, std::string("\xff\xe0\x00\x00", 4)}};
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::string damaged = jpeg;
+        damaged.insert(damage.at, damage.bytes);
+        LogRecorder log;
+        EXPECT_EQ(Texture2D::createWithImageData(damaged, "damaged"), nullptr);
+        ASSERT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_NE(log.lines()[0].message.find("claims 16 x 9000"), std::string::npos) << log.lines()[0].message;
+        EXPECT_EQ(Texture2D::createDeferred(damaged, "img/damaged.jpg"), nullptr)
+            << "the deferred header reads it too";
+    }
 }
 
 TEST_F(TextureCacheTest, OnlyPngAndJpegBytesAreDecoded) {
