@@ -14,7 +14,6 @@
 //   run's corpus with the crashing input last to see it again.
 #include <stdlib.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -64,8 +63,9 @@ long framesAskedFor(const std::string& text) {
         if (w.size() == 6 && w[0] == "drag") count = w[5];
         if (count.empty()) continue;
         const long n = std::strtol(count.c_str(), nullptr, 10);
+        if (n > kFrameBudget) return kFrameBudget + 1;  // before the sum: a huge count would overflow it
         if (n > 0) total += n;
-        if (total > kFrameBudget || n == LONG_MAX) return kFrameBudget + 1;
+        if (total > kFrameBudget) return kFrameBudget + 1;
     }
     return total;
 }

@@ -5,8 +5,12 @@
 #define GLINTFALL_VISIBLE __attribute__((visibility("default"), used))
 
 #if defined(GLINTFALL_ASAN)
+// intercept_tls_get_addr=0: up to LLVM 16 the runtime takes a dynamic TLS block whose address happens
+// to end in the size of glibc 2.19's TLS header for such a header, and reads the words before it; the
+// leak checker's tracer then dies on a wild address at exit ("Tracer caught signal 11"), now and then,
+// in programs that load Mesa's driver.
 GLINTFALL_VISIBLE const char* __asan_default_options(void) {
-    return "detect_leaks=1";
+    return "detect_leaks=1:intercept_tls_get_addr=0";
 }
 GLINTFALL_VISIBLE const char* __lsan_default_options(void) {
     return "suppressions=" GLINTFALL_LSAN_SUPPRESSIONS ":print_suppressions=0";
