@@ -14,11 +14,6 @@
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
 #include "engine/app/Director.h"
-#include "engine/base/Log.h"
-
-namespace {
-const char* const kTag = "GameLogic";
-}
 
 GameLogic* GameLogic::getInstance() {
     // Lives until the process ends: the singleton keeps the creator's reference.
