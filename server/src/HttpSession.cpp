@@ -105,6 +105,8 @@ void HttpSession::onRead(beast::error_code error, std::size_t) {
     response.set(http::field::cache_control, "no-store");
     response.set("X-Content-Type-Options", "nosniff");
     if (!result.allow.empty()) response.set(http::field::allow, result.allow);
+    if (!result.contentSecurityPolicy.empty())
+        response.set("Content-Security-Policy", result.contentSecurityPolicy);
     response.body() = result.body;
     response.keep_alive(request.keep_alive() && !m_stopping);
     response.prepare_payload();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DisplayName.h"
+#include "LeaderboardPage.h"
 #include "Log.h"
 
 namespace {
@@ -94,10 +95,10 @@ ServiceResponse RankService::handle(const ServiceRequest& request, std::int64_t 
     }
     if (path == "/healthz") return plain(200, "ok");
     if (!m_perAddress.allow(request.peer, now)) return tooMany();
-    if (path == "/") return plain(501, "the leaderboard page is not built yet");
 
     RankQuery query;
     if (!RankQuery::parse(queryText, query)) return plain(400, "the query names a parameter twice or badly");
+    if (path == "/") return leaderboard(query);
     if (path == "/admin/remove") return removePlayer(request, query);
     if (path == "/portal/ranklist") return listRanks(query, now);
     if (path == "/portal/score") return upload(query, "score", false, unixNow, now);
@@ -206,6 +207,18 @@ std::string RankService::rankList(const std::string& uid) {
     for (std::size_t i = rows.size(); i < 3; ++i) appendEntry(out, "0", "-", "-", false);
     out += "  </array>\n</dict>\n</plist>\n";
     return out;
+}
+
+ServiceResponse RankService::leaderboard(const RankQuery& query) {
+    // An empty uid is what a link or form without one sends: the board alone, as without the parameter.
+    const std::optional<std::string> uid = query.get("uid");
+    if (uid && !uid->empty() && !RankQuery::isValidUid(*uid))
+        return plain(400, "uid must be 32 lower-case hexadecimal digits");
+    ServiceResponse response;
+    response.contentType = "text/html; charset=utf-8";
+    response.contentSecurityPolicy = LeaderboardPage::kContentSecurityPolicy;
+    response.body = LeaderboardPage::render(m_store, uid ? *uid : std::string());
+    return response;
 }
 
 ServiceResponse RankService::removePlayer(const ServiceRequest& request, const RankQuery& query) {

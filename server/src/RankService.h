@@ -21,6 +21,8 @@ struct ServiceResponse {
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
     std::string allow;  // for 405: the one method the path takes
+    // For HTML answers; empty: no such header.
+    std::string contentSecurityPolicy;
 };
 
 struct ServiceLimits {
@@ -51,6 +53,7 @@ private:
                            std::int64_t unixNow, Clock::time_point now);
     ServiceResponse listRanks(const RankQuery& query, Clock::time_point now);
     ServiceResponse removePlayer(const ServiceRequest& request, const RankQuery& query);
+    ServiceResponse leaderboard(const RankQuery& query);
 
     RankStore& m_store;
     const ServiceLimits m_limits;

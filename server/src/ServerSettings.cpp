@@ -15,10 +15,32 @@ bool parseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
     return true;
 }
 
+// redis://HOST:PORT, HOST a name, an IPv4 address or a bracketed IPv6 one. A user, a password or a
+// database number is refused rather than ignored: none of them would take effect.
+bool parseRedisUrl(const std::string& url, std::string& host, unsigned short& port) {
+    const std::string rest = url.substr(8);
+    const std::size_t colon = rest.rfind(':');
+    if (colon == std::string::npos || colon == 0 || rest.find_first_of("@/?#") != std::string::npos)
+        return false;
+    std::string name = rest.substr(0, colon);
+    if (name.front() == '[') {
+        if (name.size() < 3 || name.back() != ']') return false;
+        name = name.substr(1, name.size() - 2);
+    } else if (name.find(':') != std::string::npos) {
+        return false;
+    }
+    std::int64_t number = 0;
+    if (!parseNumber(rest.substr(colon + 1), 1, 65535, number)) return false;
+    host = name;
+    port = static_cast<unsigned short>(number);
+    return true;
+}
+
 }  // namespace
 
 const char* ServerSettings::usage() {
-    return "usage: glintfall-rank-server --listen ADDRESS:PORT --store sqlite:PATH [options]\n"
+    return "usage: glintfall-rank-server --listen ADDRESS:PORT --store sqlite:PATH|redis://HOST:PORT "
+           "[options]\n"
            "  --admin-token-file FILE     bearer token for POST /admin/remove (moderation off without it)\n"
            "  --threads N                 server threads on the one event loop (default 2)\n"
            "  --max-score N               refuse scores above N (default: the derived round bound)\n"
@@ -53,12 +75,16 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
         } else if (option == "--store") {
             const std::string prefix = "sqlite:";
             if (value.compare(0, prefix.size(), prefix) == 0 && value.size() > prefix.size()) {
+                settings.store = Store::Sqlite;
                 settings.sqlitePath = value.substr(prefix.size());
             } else if (value.compare(0, 8, "redis://") == 0) {
-                error = "the Redis store is not built yet; use --store sqlite:PATH";
-                return false;
+                if (!parseRedisUrl(value, settings.redisHost, settings.redisPort)) {
+                    error = "--store redis:// takes redis://HOST:PORT (no user, password or database)";
+                    return false;
+                }
+                settings.store = Store::Redis;
             } else {
-                error = "--store takes sqlite:PATH";
+                error = "--store takes sqlite:PATH or redis://HOST:PORT";
                 return false;
             }
         } else if (option == "--admin-token-file") {
@@ -82,7 +108,7 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
             return false;
         }
     }
-    if (!haveListen || settings.sqlitePath.empty()) {
+    if (!haveListen || settings.store == Store::None) {
         error = "--listen and --store are both needed";
         return false;
     }

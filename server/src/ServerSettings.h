@@ -6,9 +6,14 @@
 #include <vector>
 
 struct ServerSettings {
+    enum class Store { None, Sqlite, Redis };
+
     std::string listenAddress = "127.0.0.1";
     unsigned short listenPort = 8080;
-    std::string sqlitePath;
+    Store store = Store::None;
+    std::string sqlitePath;  // Store::Sqlite
+    std::string redisHost;   // Store::Redis, with redisPort
+    unsigned short redisPort = 0;
     std::string adminTokenFile;
     int threads = 2;
     std::int64_t maxScore = 0;  // 0: the derived bound

@@ -15,6 +15,7 @@
 #include "HttpServer.h"
 #include "Log.h"
 #include "RankService.h"
+#include "RedisRankStore.h"
 #include "ScoreBound.h"
 #include "ServerSettings.h"
 #include "SqliteRankStore.h"
@@ -43,6 +44,17 @@ bool readToken(const std::string& path, std::string& token) {
     return true;
 }
 
+// Null when the chosen store cannot be opened; the store has logged why.
+std::unique_ptr<RankStore> openStore(const ServerSettings& settings) {
+    if (settings.store == ServerSettings::Store::Redis) {
+        std::unique_ptr<RankStore> store = RedisRankStore::open(settings.redisHost, settings.redisPort);
+        if (store)
+            RANK_LOGI(kTag, "the board is in Redis at %s:%u", settings.redisHost.c_str(), settings.redisPort);
+        return store;
+    }
+    return SqliteRankStore::open(settings.sqlitePath);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,8 +68,11 @@ int main(int argc, char** argv) {
     if (!settings.adminTokenFile.empty() && !readToken(settings.adminTokenFile, token)) return 2;
     if (token.empty()) RANK_LOGI(kTag, "no admin token file: moderation is off");
 
-    std::unique_ptr<SqliteRankStore> store = SqliteRankStore::open(settings.sqlitePath);
-    if (!store) return 1;
+    std::unique_ptr<RankStore> store = openStore(settings);
+    if (!store) {
+        RANK_LOGE(kTag, "the store could not be opened; stopping");
+        return 1;
+    }
 
     ServiceLimits limits;
     limits.maxScore = settings.maxScore > 0 ? settings.maxScore : ScoreBound::derived();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "BothStoresFixture.h"
 #include "DisplayName.h"
 #include "Platform/RankReply.h"
 #include "RankService.h"
-#include "StoreFixture.h"
 #include "engine/resource/PlistValue.h"
 #include "engine/resource/PropertyList.h"
 
@@ -13,10 +13,10 @@ const std::string kToken = "a-moderators-token-of-some-length";
 
 }  // namespace
 
-class RankServiceTest : public StoreFixture {
+class RankServiceTest : public BothStoresFixture {
 protected:
     void SetUp() override {
-        StoreFixture::SetUp();
+        BothStoresFixture::SetUp();
         ServiceLimits limits;
         limits.maxScore = 1000000;
         m_service = std::make_unique<RankService>(*m_store, limits, kToken);
@@ -40,8 +40,9 @@ protected:
     std::unique_ptr<RankService> m_service;
     std::int64_t m_clock = 1700000000;
 };
+INSTANTIATE_FOR_BOTH_STORES(RankServiceTest);
 
-TEST_F(RankServiceTest, TheGamesParserReadsTheUploadReplyInTheMiddleOfTheBoard) {
+TEST_P(RankServiceTest, TheGamesParserReadsTheUploadReplyInTheMiddleOfTheBoard) {
     upload(1, 900);
     upload(2, 500);
     upload(3, 100);
@@ -61,7 +62,7 @@ TEST_F(RankServiceTest, TheGamesParserReadsTheUploadReplyInTheMiddleOfTheBoard) 
     EXPECT_EQ(fields[7], "0");  // not an improvement
 }
 
-TEST_F(RankServiceTest, TheLeaderIsToldTheNextTwoAndTheLastHasNobodyBelow) {
+TEST_P(RankServiceTest, TheLeaderIsToldTheNextTwoAndTheLastHasNobodyBelow) {
     upload(1, 100);
     upload(2, 200);
     const RankReply top = parsed(upload(3, 300));
@@ -86,7 +87,7 @@ TEST_F(RankServiceTest, TheLeaderIsToldTheNextTwoAndTheLastHasNobodyBelow) {
     EXPECT_EQ(alone.laterUserRank, 0);
 }
 
-TEST_F(RankServiceTest, TiedPlayersShareTheRankAndTheEarlierIsAbove) {
+TEST_P(RankServiceTest, TiedPlayersShareTheRankAndTheEarlierIsAbove) {
     upload(1, 500);
     const RankReply reply = parsed(upload(2, 500));
     EXPECT_EQ(reply.myselfRank, 1);
@@ -94,7 +95,7 @@ TEST_F(RankServiceTest, TiedPlayersShareTheRankAndTheEarlierIsAbove) {
     EXPECT_EQ(reply.frontTopScore, 500);
 }
 
-TEST_F(RankServiceTest, TheRankListIsThePropertyListTheDialogReads) {
+TEST_P(RankServiceTest, TheRankListIsThePropertyListTheDialogReads) {
     upload(1, 300);
     upload(2, 200);
     upload(3, 100);
@@ -129,7 +130,7 @@ TEST_F(RankServiceTest, TheRankListIsThePropertyListTheDialogReads) {
                                                  row(3, 100, false, 3)}));
 }
 
-TEST_F(RankServiceTest, AShortBoardFillsTheRemainingRowsWithNobody) {
+TEST_P(RankServiceTest, AShortBoardFillsTheRemainingRowsWithNobody) {
     upload(1, 300);
     const ServiceResponse response = get("/portal/ranklist?uid=" + uid(1));
     engine::PlistValue root;
@@ -141,7 +142,7 @@ TEST_F(RankServiceTest, AShortBoardFillsTheRemainingRowsWithNobody) {
     EXPECT_EQ(list->at(2)["rankNumber"].asInteger(), 0);
 }
 
-TEST_F(RankServiceTest, BadInputGetsA400AndChangesNothing) {
+TEST_P(RankServiceTest, BadInputGetsA400AndChangesNothing) {
     upload(1, 700);
     const std::string good = uid(1);
     const char* const targets[] = {
@@ -170,18 +171,18 @@ TEST_F(RankServiceTest, BadInputGetsA400AndChangesNothing) {
     EXPECT_EQ(m_store->playerCount(), 1);
 }
 
-TEST_F(RankServiceTest, UnknownPathsAndMethodsAreRefused) {
+TEST_P(RankServiceTest, UnknownPathsAndMethodsAreRefused) {
     EXPECT_EQ(get("/nowhere").status, 404);
     EXPECT_EQ(get("/wumble/?uid=" + uid(1) + "&topScore=5", "POST").status, 405);
     const ServiceResponse admin = get("/admin/remove?uid=" + uid(1), "GET", "Bearer " + kToken);
     EXPECT_EQ(admin.status, 405);
     EXPECT_EQ(admin.allow, "POST");
     EXPECT_EQ(get("/healthz").status, 200);
-    // The leaderboard page is a later piece of work and says so.
-    EXPECT_EQ(get("/").status, 501);
+    EXPECT_EQ(get("/").status, 200);
+    EXPECT_EQ(get("/", "POST").allow, "GET");
 }
 
-TEST_F(RankServiceTest, RemovalNeedsTheRightBearerToken) {
+TEST_P(RankServiceTest, RemovalNeedsTheRightBearerToken) {
     upload(1, 700);
     const std::string target = "/admin/remove?uid=" + uid(1);
     const std::string refused[] = {"",
@@ -203,7 +204,7 @@ TEST_F(RankServiceTest, RemovalNeedsTheRightBearerToken) {
     EXPECT_EQ(get(target, "POST", "Bearer " + kToken).status, 404);
 }
 
-TEST_F(RankServiceTest, WithoutATokenModerationIsOff) {
+TEST_P(RankServiceTest, WithoutATokenModerationIsOff) {
     ServiceLimits limits;
     limits.maxScore = 1000;
     RankService service(*m_store, limits, "");
@@ -220,7 +221,7 @@ TEST(RankServiceTokenTest, TokensCompareWholly) {
     EXPECT_FALSE(RankService::tokensEqual("", ""));
 }
 
-TEST_F(RankServiceTest, ThePerUidAndPerAddressLimitsAnswer429) {
+TEST_P(RankServiceTest, ThePerUidAndPerAddressLimitsAnswer429) {
     ServiceLimits limits;
     limits.maxScore = 1000;
     limits.uploadsPerUidPerMinute = 2;

@@ -1,10 +1,30 @@
 #include <gtest/gtest.h>
 
-#include "StoreFixture.h"
+#include <thread>
 
-using RankStoreTest = StoreFixture;
+#include "BothStoresFixture.h"
 
-TEST_F(RankStoreTest, RankCountsOnlyStrictlyHigherBestsAndTiesKeepArrivalOrder) {
+// Every test here runs on both stores: they must answer the same board for the same uploads.
+using RankStoreTest = BothStoresFixture;
+INSTANTIATE_FOR_BOTH_STORES(RankStoreTest);
+
+namespace {
+
+std::vector<std::string> uidsOf(const std::vector<RankEntry>& rows) {
+    std::vector<std::string> out;
+    for (const RankEntry& row : rows) out.push_back(row.uid);
+    return out;
+}
+
+std::vector<std::int64_t> ranksOf(const std::vector<RankEntry>& rows) {
+    std::vector<std::int64_t> out;
+    for (const RankEntry& row : rows) out.push_back(row.rank);
+    return out;
+}
+
+}  // namespace
+
+TEST_P(RankStoreTest, RankCountsOnlyStrictlyHigherBestsAndTiesKeepArrivalOrder) {
     m_store->submit(uid(1), 500, 100);
     m_store->submit(uid(2), 900, 101);
     m_store->submit(uid(3), 500, 102);
@@ -18,9 +38,11 @@ TEST_F(RankStoreTest, RankCountsOnlyStrictlyHigherBestsAndTiesKeepArrivalOrder) 
     EXPECT_EQ(board[3].uid, uid(4));
     const std::int64_t ranks[] = {1, 2, 2, 4};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(board[i].rank, ranks[i]) << i;
+    EXPECT_EQ(board[1].reachedAt, 100);
+    EXPECT_EQ(board[2].score, 500);
 }
 
-TEST_F(RankStoreTest, LowerOrEqualScoreKeepsTheBestAndWhenItWasReached) {
+TEST_P(RankStoreTest, LowerOrEqualScoreKeepsTheBestAndWhenItWasReached) {
     SubmitResult first = m_store->submit(uid(1), 700, 100);
     EXPECT_TRUE(first.stored);
     EXPECT_TRUE(first.improved);
@@ -35,29 +57,73 @@ TEST_F(RankStoreTest, LowerOrEqualScoreKeepsTheBestAndWhenItWasReached) {
     // Sending the same best again must not move the player behind someone who tied later.
     SubmitResult equal = m_store->submit(uid(1), 700, 300);
     EXPECT_FALSE(equal.improved);
+    EXPECT_EQ(equal.self.reachedAt, 100);
     EXPECT_EQ(m_store->top(1).at(0).uid, uid(1));
 
     SubmitResult higher = m_store->submit(uid(2), 800, 400);
     EXPECT_TRUE(higher.improved);
     EXPECT_EQ(higher.self.rank, 1);
+    EXPECT_EQ(higher.self.reachedAt, 400);
     EXPECT_EQ(m_store->find(uid(1))->rank, 2);
 }
 
-TEST_F(RankStoreTest, NeighbourhoodStopsAtTheTopAndTheBottom) {
-    for (int i = 1; i <= 5; ++i) m_store->submit(uid(i), i * 100, i);  // uid(5) leads
-
-    auto uids = [](const std::vector<RankEntry>& rows) {
-        std::vector<std::string> out;
-        for (const RankEntry& row : rows) out.push_back(row.uid);
-        return out;
-    };
-    EXPECT_EQ(uids(m_store->neighbourhood(uid(5), 2, 2)), (std::vector<std::string>{uid(5), uid(4), uid(3)}));
-    EXPECT_EQ(uids(m_store->neighbourhood(uid(1), 2, 2)), (std::vector<std::string>{uid(3), uid(2), uid(1)}));
-    EXPECT_EQ(uids(m_store->neighbourhood(uid(3), 1, 1)), (std::vector<std::string>{uid(4), uid(3), uid(2)}));
-    EXPECT_TRUE(m_store->neighbourhood(uid(9), 2, 2).empty());
+TEST_P(RankStoreTest, ARaiseToAHeldBestQueuesBehindItsHolders) {
+    m_store->submit(uid(1), 500, 10);
+    m_store->submit(uid(2), 300, 11);
+    m_store->submit(uid(3), 500, 12);
+    m_store->submit(uid(2), 500, 13);
+    m_store->submit(uid(1), 500, 14);  // changes nothing
+    const std::vector<RankEntry> board = m_store->top(3);
+    EXPECT_EQ(uidsOf(board), (std::vector<std::string>{uid(1), uid(3), uid(2)}));
+    EXPECT_EQ(ranksOf(board), (std::vector<std::int64_t>{1, 1, 1}));
 }
 
-TEST_F(RankStoreTest, ScoresAndTieOrderSurviveAReopen) {
+TEST_P(RankStoreTest, TheLargestScoresKeepExactOrderAndRanks) {
+    const std::int64_t most = 2147483647;
+    m_store->submit(uid(1), most, 1);
+    m_store->submit(uid(2), most - 1, 2);
+    m_store->submit(uid(3), most, 3);
+    m_store->submit(uid(4), 0, 4);
+    m_store->submit(uid(5), 1, 5);
+    const std::vector<RankEntry> board = m_store->top(10);
+    EXPECT_EQ(uidsOf(board), (std::vector<std::string>{uid(1), uid(3), uid(2), uid(5), uid(4)}));
+    EXPECT_EQ(ranksOf(board), (std::vector<std::int64_t>{1, 1, 3, 4, 5}));
+    EXPECT_EQ(board[0].score, most);
+    EXPECT_EQ(board[2].score, most - 1);
+    EXPECT_EQ(board[4].score, 0);
+
+    const SubmitResult raised = m_store->submit(uid(2), most, 6);
+    EXPECT_TRUE(raised.improved);
+    EXPECT_EQ(raised.self.rank, 1);
+    EXPECT_EQ(uidsOf(m_store->neighbourhood(uid(3), 1, 1)),
+              (std::vector<std::string>{uid(1), uid(3), uid(2)}));
+}
+
+TEST_P(RankStoreTest, NeighbourhoodStopsAtTheTopAndTheBottom) {
+    for (int i = 1; i <= 5; ++i) m_store->submit(uid(i), i * 100, i);  // uid(5) leads
+
+    EXPECT_EQ(uidsOf(m_store->neighbourhood(uid(5), 2, 2)),
+              (std::vector<std::string>{uid(5), uid(4), uid(3)}));
+    EXPECT_EQ(uidsOf(m_store->neighbourhood(uid(1), 2, 2)),
+              (std::vector<std::string>{uid(3), uid(2), uid(1)}));
+    const std::vector<RankEntry> middle = m_store->neighbourhood(uid(3), 1, 1);
+    EXPECT_EQ(uidsOf(middle), (std::vector<std::string>{uid(4), uid(3), uid(2)}));
+    EXPECT_EQ(ranksOf(middle), (std::vector<std::int64_t>{2, 3, 4}));
+    EXPECT_TRUE(m_store->neighbourhood(uid(9), 2, 2).empty());
+    EXPECT_FALSE(m_store->find(uid(9)));
+    EXPECT_TRUE(m_store->top(0).empty());
+}
+
+TEST_P(RankStoreTest, ANeighbourhoodInsideATieCountsTheTieAboveTheWindow) {
+    m_store->submit(uid(1), 900, 1);
+    for (int i = 2; i <= 6; ++i) m_store->submit(uid(i), 500, i);
+    m_store->submit(uid(7), 100, 7);
+    const std::vector<RankEntry> rows = m_store->neighbourhood(uid(6), 1, 1);
+    EXPECT_EQ(uidsOf(rows), (std::vector<std::string>{uid(5), uid(6), uid(7)}));
+    EXPECT_EQ(ranksOf(rows), (std::vector<std::int64_t>{2, 2, 7}));
+}
+
+TEST_P(RankStoreTest, ScoresAndTieOrderSurviveAReopen) {
     m_store->submit(uid(1), 400, 10);
     m_store->submit(uid(2), 400, 11);
     reopen();
@@ -71,7 +137,7 @@ TEST_F(RankStoreTest, ScoresAndTieOrderSurviveAReopen) {
     EXPECT_EQ(m_store->playerCount(), 3);
 }
 
-TEST_F(RankStoreTest, RemoveTakesThePlayerOffTheBoard) {
+TEST_P(RankStoreTest, RemoveTakesThePlayerOffTheBoard) {
     m_store->submit(uid(1), 400, 10);
     m_store->submit(uid(2), 300, 11);
     bool failed = true;
@@ -79,15 +145,51 @@ TEST_F(RankStoreTest, RemoveTakesThePlayerOffTheBoard) {
     EXPECT_FALSE(failed);
     EXPECT_FALSE(m_store->find(uid(1)));
     EXPECT_EQ(m_store->find(uid(2))->rank, 1);
+    EXPECT_EQ(m_store->playerCount(), 1);
     EXPECT_FALSE(m_store->remove(uid(1), failed));
     EXPECT_FALSE(failed);
+    // Back after a removal: a new player, with a new reach time.
+    const SubmitResult again = m_store->submit(uid(1), 100, 20);
+    EXPECT_TRUE(again.improved);
+    EXPECT_EQ(again.self.reachedAt, 20);
+    EXPECT_EQ(again.self.rank, 2);
+}
+
+TEST_P(RankStoreTest, UploadsFromManyThreadsAreAllStoredAndRanked) {
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                const int player = t * kPerThread + i;
+                // Each player uploads twice, the second time higher, so raises race with first uploads.
+                EXPECT_TRUE(m_store->submit(uid(player), player, 1).stored);
+                EXPECT_TRUE(m_store->submit(uid(player), player + 1000, 2).stored);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(m_store->playerCount(), kThreads * kPerThread);
+    const std::vector<RankEntry> board = m_store->top(kThreads * kPerThread);
+    ASSERT_EQ(board.size(), static_cast<std::size_t>(kThreads * kPerThread));
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        EXPECT_EQ(board[i].score, 1000 + kThreads * kPerThread - 1 - static_cast<std::int64_t>(i));
+        EXPECT_EQ(board[i].rank, static_cast<std::int64_t>(i) + 1);
+    }
 }
 
 TEST(RankStoreOpenTest, AFileThatCannotBeOpenedGivesNoStore) {
     EXPECT_EQ(SqliteRankStore::open("/nonexistent-dir/for/sure/scores.db"), nullptr);
 }
 
-TEST_F(RankStoreTest, TheFileIsInWriteAheadLogMode) {
+TEST(RankStoreOpenTest, ARedisThatDoesNotAnswerGivesNoStore) {
+    EXPECT_EQ(RedisRankStore::open("127.0.0.1", RedisServer::freePort()), nullptr);
+}
+
+using SqliteFileTest = BothStoresFixture;
+INSTANTIATE_TEST_SUITE_P(Sqlite, SqliteFileTest, ::testing::Values(StoreKind::Sqlite), storeName);
+
+TEST_P(SqliteFileTest, TheFileIsInWriteAheadLogMode) {
     m_store->submit(uid(1), 1, 1);
     EXPECT_TRUE(std::filesystem::exists(m_path + "-wal"));
 }

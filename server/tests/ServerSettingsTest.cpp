@@ -11,9 +11,32 @@ TEST(ServerSettingsTest, TheDocumentedCommandLineIsRead) {
         << error;
     EXPECT_EQ(settings.listenAddress, "127.0.0.1");
     EXPECT_EQ(settings.listenPort, 8123);
+    EXPECT_EQ(settings.store, ServerSettings::Store::Sqlite);
     EXPECT_EQ(settings.sqlitePath, "/tmp/x.db");
     EXPECT_EQ(settings.uploadsPerUidPerMinute, 5);
     EXPECT_EQ(settings.adminTokenFile, "/etc/token");
+}
+
+TEST(ServerSettingsTest, ARedisStoreIsReadFromItsUrl) {
+    const struct {
+        const char* url;
+        const char* host;
+        unsigned short port;
+    } cases[] = {
+        {"redis://127.0.0.1:6379", "127.0.0.1", 6379},
+        {"redis://board.internal:7000", "board.internal", 7000},
+        {"redis://[::1]:6380", "::1", 6380},
+    };
+    for (const auto& item : cases) {
+        ServerSettings settings;
+        std::string error;
+        ASSERT_TRUE(
+            ServerSettings::parse({"--listen", "127.0.0.1:8123", "--store", item.url}, settings, error))
+            << item.url << ": " << error;
+        EXPECT_EQ(settings.store, ServerSettings::Store::Redis);
+        EXPECT_EQ(settings.redisHost, item.host);
+        EXPECT_EQ(settings.redisPort, item.port);
+    }
 }
 
 TEST(ServerSettingsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -22,7 +45,15 @@ TEST(ServerSettingsTest, BadCommandLinesAreRefusedWithAReason) {
         {"--store", "sqlite:/tmp/x.db"},
         {"--listen", "127.0.0.1", "--store", "sqlite:/tmp/x.db"},
         {"--listen", "127.0.0.1:70000", "--store", "sqlite:/tmp/x.db"},
-        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:6379"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:0"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:65536"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://:6379"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://user:secret@127.0.0.1:6379"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:6379/2"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://::1:6379"},
+        {"--listen", "127.0.0.1:8123", "--store", "rediss://127.0.0.1:6379"},
         {"--listen", "127.0.0.1:8123", "--store", "/tmp/x.db"},
         {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--threads", "0"},
         {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--admin-token", "secret"},

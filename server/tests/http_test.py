@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Drives the real rank server over loopback: the upload and portal endpoints, the size and time
-limits, moderation, the rate limit, a restart on the same file and a SIGTERM shutdown.
+limits, moderation, the rate limit, a restart on the same store, a SIGKILL and a SIGTERM shutdown.
 
-Usage: http_test.py PATH_TO_glintfall-rank-server
+Usage: http_test.py PATH_TO_glintfall-rank-server [sqlite|redis]
+
+With `redis` the test starts its own redis-server on a free loopback port (keeping nothing on disk) and
+stops it at the end.
 """
 import atexit
 import http.client
@@ -22,13 +25,51 @@ BOUND = 20  # seconds any one wait may take before the test gives up
 A = "0" * 31 + "a"
 B = "0" * 31 + "b"
 C = "0" * 31 + "c"
+D = "0" * 31 + "d"
 TOKEN = "moderation-token-for-the-test-0123456789"
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Redis:
+    def __init__(self):
+        self.port = free_port()
+        self.proc = subprocess.Popen(
+            ["redis-server", "--port", str(self.port), "--bind", "127.0.0.1", "--save", "",
+             "--appendonly", "no", "--loglevel", "warning"], stdout=subprocess.DEVNULL)
+        give_up = time.monotonic() + 10
+        while time.monotonic() < give_up:
+            if self.proc.poll() is not None:
+                raise AssertionError("redis-server exited at start")
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=1) as s:
+                    s.sendall(b"PING\r\n")
+                    if s.recv(64).startswith(b"+PONG"):
+                        return
+            except OSError:
+                pass
+            time.sleep(0.02)
+        self.stop()
+        raise AssertionError("redis-server did not answer PING within 10 s")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(BOUND)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
 
 
 class Server:
     def __init__(self, binary, store, extra=()):
         self.proc = subprocess.Popen(
-            [binary, "--listen", "127.0.0.1:0", "--store", "sqlite:" + store, *extra],
+            [binary, "--listen", "127.0.0.1:0", "--store", store, *extra],
             stderr=subprocess.PIPE, text=True)
         self.log = []
         self.port = None
@@ -93,10 +134,21 @@ def upload(server, uid, score):
     return server.get("/wumble/?uid=%s&topScore=%s&contry=&name=" % (uid, score))
 
 
-def main(binary):
+def main(binary, kind):
     work = tempfile.mkdtemp(prefix="rank-http-")
     atexit.register(shutil.rmtree, work, True)
-    store = os.path.join(work, "scores.db")
+    if kind == "redis":
+        redis = Redis()
+        atexit.register(redis.stop)
+        store = "redis://127.0.0.1:%d" % redis.port
+        # Nothing listens there: the server must say so and exit with 1, not serve without a board.
+        refused = subprocess.run([binary, "--listen", "127.0.0.1:0", "--store",
+                                  "redis://127.0.0.1:%d" % free_port()],
+                                 stderr=subprocess.PIPE, text=True, timeout=BOUND)
+        check(refused.returncode == 1 and "cannot reach Redis" in refused.stderr,
+              "an unreachable Redis stops the server with 1 and a reason")
+    else:
+        store = "sqlite:" + os.path.join(work, "scores.db")
     token_file = os.path.join(work, "token")
     with open(token_file, "w") as f:
         f.write(TOKEN + "\n")
@@ -164,6 +216,16 @@ def main(binary):
         code = server.terminate()
     check(code == 0 and any("stopped" in line for line in server.log), "SIGTERM stops the server cleanly")
 
+    # An answered upload is in the store before its answer leaves: SIGKILL right after it loses nothing.
+    server = Server(binary, store, ["--uid-rate", "0", "--address-rate", "0"])
+    check(fields(upload(server, D, 50)[1])[3] == "50", "an upload is answered")
+    server.proc.kill()
+    server.proc.wait(BOUND)
+    server = Server(binary, store, ["--uid-rate", "0", "--address-rate", "0"])
+    reply = fields(upload(server, D, 1)[1])
+    check(reply[3] == "50" and reply[4] == "3", "an answered upload survives SIGKILL of the server")
+    server.terminate()
+
     # A long read timeout: the shutdown must not wait for an idle keep-alive connection.
     server = Server(binary, store, ["--read-timeout-ms", "600000", "--uid-rate", "2", "--max-score", "1000"])
     idle = socket.create_connection(("127.0.0.1", server.port), timeout=BOUND)
@@ -198,4 +260,6 @@ def main(binary):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] not in ("sqlite", "redis")):
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1], sys.argv[2] if len(sys.argv) == 3 else "sqlite"))

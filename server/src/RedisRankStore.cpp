@@ -1,0 +1,309 @@
+#include "RedisRankStore.h"
+
+#include <hiredis/hiredis.h>
+#include <sys/time.h>
+
+#include <cstring>
+
+#include "Log.h"
+
+namespace {
+
+const char* const kTag = "RedisRankStore";
+
+// A stalled Redis must not hold every server thread for ever: the call fails and the next one reconnects.
+const timeval kConnectTimeout = {2, 0};
+const timeval kCommandTimeout = {2, 0};
+
+// Shared by every script. SPAN is 2^22: the order key is best * SPAN + tail (RedisRankStore.h). Lua's
+// tostring() keeps only 14 digits, and order keys reach 16, so every key sent to Redis goes through key().
+const char* const kPrelude = R"lua(
+local SPAN = 4194304
+local function key(x) return string.format('%.0f', x) end
+local function bestOf(orderKey) return math.floor(tonumber(orderKey) / SPAN) end
+local function higherThan(order, best) return redis.call('ZCOUNT', order, key((best + 1) * SPAN), '+inf') end
+-- Players first..last in board order, as uid, best, rank, reached at. Only the first row of the window
+-- needs a count: a row whose best differs from the row before is the first of its tie, so its rank is
+-- its position.
+local function window(order, reached, first, last)
+  local rows = redis.call('ZREVRANGE', order, first, last, 'WITHSCORES')
+  local out = {}
+  local previous, rank = nil, 0
+  for i = 1, #rows, 2 do
+    local best = bestOf(rows[i + 1])
+    if best ~= previous then
+      if previous == nil then rank = 1 + higherThan(order, best) else rank = first + (i + 1) / 2 end
+      previous = best
+    end
+    out[#out + 1] = rows[i]
+    out[#out + 1] = best
+    out[#out + 1] = rank
+    out[#out + 1] = tonumber(redis.call('HGET', reached, rows[i])) or 0
+  end
+  return out
+end
+)lua";
+
+// KEYS: order, reached. ARGV: uid, score, now. Answers improved, best, reached at, rank, and 1 when the
+// tail ran out at that best. ZADD GT leaves a key that is not higher alone, but the comparison is made
+// first on the best itself: a new tail is only handed out for a raise, so an equal score never moves the
+// player behind those who tied later.
+const char* const kSubmitBody = R"lua(
+local order, reached, uid, score = KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2])
+local old = redis.call('ZSCORE', order, uid)
+local improved, saturated = 0, 0
+if not old or score > bestOf(old) then
+  local base = score * SPAN
+  local tail = SPAN - 1
+  local lowest = redis.call('ZRANGEBYSCORE', order, key(base), key(base + SPAN - 1), 'WITHSCORES', 'LIMIT', 0, 1)
+  if #lowest > 0 then
+    tail = tonumber(lowest[2]) - base - 1
+    if tail < 0 then tail, saturated = 0, 1 end
+  end
+  redis.call('ZADD', order, 'GT', key(base + tail), uid)
+  redis.call('HSET', reached, uid, ARGV[3])
+  improved = 1
+end
+local best = bestOf(redis.call('ZSCORE', order, uid))
+return {improved, best, tonumber(redis.call('HGET', reached, uid)) or 0, 1 + higherThan(order, best), saturated}
+)lua";
+
+// KEYS: order, reached. ARGV: uid, before, after. The window is read in the same script as the player's
+// position, so an upload between the two cannot slide the player out of it.
+const char* const kAroundBody = R"lua(
+local position = redis.call('ZREVRANK', KEYS[1], ARGV[1])
+if not position then return {} end
+local first = position - tonumber(ARGV[2])
+if first < 0 then first = 0 end
+return window(KEYS[1], KEYS[2], first, position + tonumber(ARGV[3]))
+)lua";
+
+// KEYS: order, reached. ARGV: count (at least 1).
+const char* const kTopBody = R"lua(
+return window(KEYS[1], KEYS[2], 0, tonumber(ARGV[1]) - 1)
+)lua";
+
+// KEYS: order, reached. ARGV: uid. Answers 1 when the player had a score.
+const char* const kRemoveBody = R"lua(
+local removed = redis.call('ZREM', KEYS[1], ARGV[1])
+redis.call('HDEL', KEYS[2], ARGV[1])
+return removed
+)lua";
+
+std::string scriptText(int script) {
+    const char* const bodies[] = {kSubmitBody, kAroundBody, kTopBody, kRemoveBody};
+    return std::string(kPrelude) + bodies[script];
+}
+
+bool isInteger(const redisReply* reply) {
+    return reply && reply->type == REDIS_REPLY_INTEGER;
+}
+
+}  // namespace
+
+void RedisRankStore::ReplyDeleter::operator()(redisReply* reply) const {
+    freeReplyObject(reply);
+}
+
+std::unique_ptr<RedisRankStore> RedisRankStore::open(const std::string& host, unsigned short port,
+                                                     const std::string& board) {
+    std::unique_ptr<RedisRankStore> store(new RedisRankStore());
+    store->m_host = host;
+    store->m_port = port;
+    // The braces are a Redis Cluster hash tag: both keys of a board land on one node, so a script may
+    // touch both.
+    store->m_orderKey = "glintfall:{" + board + "}:order";
+    store->m_reachedKey = "glintfall:{" + board + "}:reached";
+    std::lock_guard<std::mutex> lock(store->m_mutex);
+    if (!store->connectLocked()) return nullptr;
+    store->reportSettingsLocked();
+    return store;
+}
+
+void RedisRankStore::reportSettingsLocked() {
+    // CONFIG is often renamed away on managed Redis; then there is simply nothing to report.
+    auto setting = [this](const char* name) {
+        Reply reply = commandLocked({"CONFIG", "GET", name});
+        if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 ||
+            reply->element[1]->type != REDIS_REPLY_STRING)
+            return std::string();
+        return std::string(reply->element[1]->str, reply->element[1]->len);
+    };
+    const std::string eviction = setting("maxmemory-policy");
+    if (eviction.compare(0, 7, "allkeys") == 0)
+        RANK_LOGW(kTag, "Redis may evict any key when full (maxmemory-policy %s): the board with it",
+                  eviction.c_str());
+    const std::string appendOnly = setting("appendonly");
+    if (!appendOnly.empty())
+        RANK_LOGI(kTag, "Redis persistence: appendonly %s, appendfsync %s, save \"%s\"", appendOnly.c_str(),
+                  setting("appendfsync").c_str(), setting("save").c_str());
+}
+
+RedisRankStore::~RedisRankStore() {
+    disconnectLocked();
+}
+
+void RedisRankStore::disconnectLocked() {
+    if (m_context) redisFree(m_context);
+    m_context = nullptr;
+}
+
+bool RedisRankStore::connectLocked() {
+    disconnectLocked();
+    m_context = redisConnectWithTimeout(m_host.c_str(), m_port, kConnectTimeout);
+    if (!m_context || m_context->err) {
+        RANK_LOGE(kTag, "cannot reach Redis at %s:%u: %s", m_host.c_str(), m_port,
+                  m_context ? m_context->errstr : "out of memory");
+        disconnectLocked();
+        return false;
+    }
+    redisSetTimeout(m_context, kCommandTimeout);
+    redisEnableKeepAlive(m_context);
+    // Loaded on every connect: a Redis that restarted has forgotten them.
+    for (int script = 0; script < kScriptCount; ++script) {
+        const std::string text = scriptText(script);
+        const char* argv[] = {"SCRIPT", "LOAD", text.c_str()};
+        const std::size_t lengths[] = {6, 4, text.size()};
+        Reply reply(static_cast<redisReply*>(redisCommandArgv(m_context, 3, argv, lengths)));
+        if (!reply || reply->type != REDIS_REPLY_STRING) {
+            RANK_LOGE(kTag, "Redis at %s:%u refused a script: %s", m_host.c_str(), m_port,
+                      !reply                             ? m_context->errstr
+                      : reply->type == REDIS_REPLY_ERROR ? reply->str
+                                                         : "odd reply");
+            disconnectLocked();
+            return false;
+        }
+        m_scriptSha[script].assign(reply->str, reply->len);
+    }
+    return true;
+}
+
+RedisRankStore::Reply RedisRankStore::commandLocked(const std::vector<std::string>& args) {
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lengths;
+    for (const std::string& arg : args) {
+        argv.push_back(arg.data());
+        lengths.push_back(arg.size());
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_context && !connectLocked()) return nullptr;
+        Reply reply(static_cast<redisReply*>(
+            redisCommandArgv(m_context, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+        if (reply) return reply;
+        // The connection is unusable after an I/O error; a dropped idle connection (a Redis restart, a
+        // proxy's idle cut) shows up here on the first call after it.
+        RANK_LOGW(kTag, "lost the connection to Redis: %s", m_context->errstr);
+        disconnectLocked();
+    }
+    return nullptr;
+}
+
+RedisRankStore::Reply RedisRankStore::runLocked(Script script, const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"EVALSHA", "", "2", m_orderKey, m_reachedKey};
+    command.insert(command.end(), args.begin(), args.end());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        command[1] = m_scriptSha[script];
+        Reply reply = commandLocked(command);
+        if (!reply) return nullptr;
+        if (reply->type != REDIS_REPLY_ERROR) return reply;
+        // SCRIPT FLUSH on a live connection: load them again and resend once.
+        if (std::strncmp(reply->str, "NOSCRIPT", 8) != 0) {
+            RANK_LOGE(kTag, "Redis answered an error: %s", reply->str);
+            return nullptr;
+        }
+        if (!connectLocked()) return nullptr;
+    }
+    return nullptr;
+}
+
+std::vector<RankEntry> RedisRankStore::readRows(const redisReply* reply) {
+    std::vector<RankEntry> rows;
+    if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements % 4 != 0) {
+        if (reply) RANK_LOGE(kTag, "a board read answered an odd reply");
+        return rows;
+    }
+    for (std::size_t i = 0; i < reply->elements; i += 4) {
+        const redisReply* uid = reply->element[i];
+        if (uid->type != REDIS_REPLY_STRING || !isInteger(reply->element[i + 1]) ||
+            !isInteger(reply->element[i + 2]) || !isInteger(reply->element[i + 3])) {
+            RANK_LOGE(kTag, "a board read answered an odd row");
+            return {};
+        }
+        RankEntry entry;
+        entry.uid.assign(uid->str, uid->len);
+        entry.score = reply->element[i + 1]->integer;
+        entry.rank = reply->element[i + 2]->integer;
+        entry.reachedAt = reply->element[i + 3]->integer;
+        rows.push_back(entry);
+    }
+    return rows;
+}
+
+SubmitResult RedisRankStore::submit(const std::string& uid, std::int64_t score, std::int64_t now) {
+    SubmitResult result;
+    if (score < 0 || score > kHighestScore) {
+        RANK_LOGE(kTag, "a score outside 0...%lld cannot be ordered exactly; not stored",
+                  static_cast<long long>(kHighestScore));
+        return result;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Reply reply = runLocked(kSubmit, {uid, std::to_string(score), std::to_string(now)});
+    if (!reply) return result;
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) {
+        RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
+        return result;
+    }
+    for (std::size_t i = 0; i < 5; ++i)
+        if (!isInteger(reply->element[i])) {
+            RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
+            return result;
+        }
+    if (reply->element[4]->integer != 0)
+        RANK_LOGW(kTag, "more than %d players reached one best; later ties at it are ordered by uid",
+                  1 << 22);
+    result.stored = true;
+    result.improved = reply->element[0]->integer != 0;
+    result.self.uid = uid;
+    result.self.score = reply->element[1]->integer;
+    result.self.reachedAt = reply->element[2]->integer;
+    result.self.rank = reply->element[3]->integer;
+    return result;
+}
+
+std::optional<RankEntry> RedisRankStore::find(const std::string& uid) {
+    std::vector<RankEntry> rows = neighbourhood(uid, 0, 0);
+    if (rows.size() != 1) return std::nullopt;
+    return rows.front();
+}
+
+std::vector<RankEntry> RedisRankStore::neighbourhood(const std::string& uid, int before, int after) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Reply reply = runLocked(
+        kAround, {uid, std::to_string(before < 0 ? 0 : before), std::to_string(after < 0 ? 0 : after)});
+    return readRows(reply.get());
+}
+
+std::vector<RankEntry> RedisRankStore::top(int count) {
+    // ZREVRANGE 0 -1 would be the whole board.
+    if (count <= 0) return {};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Reply reply = runLocked(kTop, {std::to_string(count)});
+    return readRows(reply.get());
+}
+
+std::int64_t RedisRankStore::playerCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Reply reply = commandLocked({"ZCARD", m_orderKey});
+    if (isInteger(reply.get())) return reply->integer;
+    if (reply)
+        RANK_LOGE(kTag, "counting the board answered %s",
+                  reply->type == REDIS_REPLY_ERROR ? reply->str : "an odd reply");
+    return 0;
+}
+
+bool RedisRankStore::remove(const std::string& uid, bool& failed) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Reply reply = runLocked(kRemove, {uid});
+    failed = !isInteger(reply.get());
+    return !failed && reply->integer > 0;
+}

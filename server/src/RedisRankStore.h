@@ -1,0 +1,72 @@
+#pragma once
+// The networked store: the board lives in one Redis, so several rank servers can share it. One sorted
+// set holds the board order, one hash the time each best was first reached; every operation that reads
+// or writes more than one key is a Lua script, so Redis runs it whole while other servers wait.
+//
+// The sorted set's score is a double, so the order key packs the best and the tie order into the 53 bits
+// a double holds exactly: best * 2^22 + tail, where a player who reaches a best gets a tail one below the
+// lowest tail already at that best (the first to arrive gets 2^22 - 1). Bests up to 2^31 - 1 need 31 bits;
+// 22 are left for the tail, so 4 194 304 players can tie on one best before later ties fall back to uid
+// order (still with the right rank). docs/rank-server.md says why this and not a global sequence.
+//
+// One connection behind a mutex, like the SQLite store. A dropped connection is opened again on the next
+// call; a call whose connection drops under it is sent once more on the new one (every script is
+// idempotent in what it leaves on the board), and otherwise fails without a crash.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "RankStore.h"
+
+struct redisContext;
+struct redisReply;
+
+class RedisRankStore final : public RankStore {
+public:
+    // The highest best the order key holds exactly; a higher score is refused (`stored` false).
+    static constexpr std::int64_t kHighestScore = 2147483647;
+
+    // Null when Redis does not answer or refuses the scripts; the reason is logged. `board` names the
+    // keys (glintfall:{board}:order and glintfall:{board}:reached), so one Redis can hold several boards.
+    static std::unique_ptr<RedisRankStore> open(const std::string& host, unsigned short port,
+                                                const std::string& board = "main");
+    ~RedisRankStore() override;
+
+    RedisRankStore(const RedisRankStore&) = delete;
+    RedisRankStore& operator=(const RedisRankStore&) = delete;
+
+    SubmitResult submit(const std::string& uid, std::int64_t score, std::int64_t now) override;
+    std::optional<RankEntry> find(const std::string& uid) override;
+    std::vector<RankEntry> neighbourhood(const std::string& uid, int before, int after) override;
+    std::vector<RankEntry> top(int count) override;
+    std::int64_t playerCount() override;
+    bool remove(const std::string& uid, bool& failed) override;
+
+private:
+    struct ReplyDeleter {
+        void operator()(redisReply* reply) const;
+    };
+    using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
+    enum Script { kSubmit, kAround, kTop, kRemove, kScriptCount };
+
+    RedisRankStore() = default;
+    bool connectLocked();
+    void disconnectLocked();
+    // Logs what an answered upload survives, and warns when Redis may evict the board.
+    void reportSettingsLocked();
+    // Null on an I/O failure (after one reconnect and resend), which is logged; an error reply is the
+    // caller's to judge.
+    Reply commandLocked(const std::vector<std::string>& args);
+    // Null on an I/O failure or an error reply, both logged.
+    Reply runLocked(Script script, const std::vector<std::string>& args);
+    std::vector<RankEntry> readRows(const redisReply* reply);
+
+    std::mutex m_mutex;
+    redisContext* m_context = nullptr;
+    std::string m_host;
+    unsigned short m_port = 0;
+    std::string m_orderKey;
+    std::string m_reachedKey;
+    std::string m_scriptSha[kScriptCount];
+};
