@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "AssetRoots.h"
 #include "DesktopHost.h"
 #include "FrameStats.h"
 #include "Frontend/Dialogs/RankDialog.h"
@@ -36,7 +37,7 @@ engine::LanguageType environmentLanguage() {
     return engine::LanguageType::English;
 }
 
-void configureFiles(const Options& options) {
+void configureFiles(const Options& options, const AssetRoots& assets) {
     engine::UserDefault::setApplicationName("glintfall");
     engine::UserDefault::setDataDirectory(options.dataDir.empty() ? engine::UserDefault::getDataDirectory()
                                                                   : options.dataDir);
@@ -48,8 +49,7 @@ void configureFiles(const Options& options) {
     files->setHostFiles(dataDir, {RankDialog::kRankListFile});
     std::vector<std::string> roots;
     if (!options.assetsDir.empty()) roots.push_back(options.assetsDir);
-    roots.push_back(GLINTFALL_GENERATED_ASSETS_DIR);
-    roots.push_back(GLINTFALL_SOURCE_ASSETS_DIR);
+    roots.insert(roots.end(), assets.roots().begin(), assets.roots().end());
     files->setSearchPaths(roots);
 }
 
@@ -158,7 +158,12 @@ int main(int argc, char** argv) {
     engine::Application::setCurrentLanguage(options.language.empty()   ? environmentLanguage()
                                             : options.language == "jp" ? engine::LanguageType::Japanese
                                                                        : engine::LanguageType::English);
-    configureFiles(options);
+    AssetRoots assets;
+    if (!assets.find(AssetRoots::programDirectory(argv[0]))) {
+        std::fprintf(stderr, "glintfall: cannot find the game's assets: %s\n", assets.error().c_str());
+        return 1;
+    }
+    configureFiles(options, assets);
     // No JVM loads the desktop edition: its own host answers the game's calls.
     DesktopHost host(options.rankServer);
     NetWorkData::setRankServer(options.rankServer);
