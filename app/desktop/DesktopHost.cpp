@@ -134,7 +134,7 @@ std::string DesktopHost::findNetworkAddress(const std::string& interfacesDir) {
 }
 
 void DesktopHost::getMacAddress() {
-    std::string address = findNetworkAddress();
+    std::string address = m_networkAddress.empty() ? findNetworkAddress() : m_networkAddress;
     if (address.empty()) {
         ENGINE_LOGW(kTag, "no network interface with an address; the rank server cannot know this player");
         return;

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Platform/HostUpcalls.h"
@@ -39,6 +40,9 @@ public:
     // with this set, the store's delay passes on the game's clock, and the report is made (still from
     // a thread of its own) in the first frame that finds the delay over.
     void setStoreDelayOnGameClock(bool onGameClock) { m_storeDelayOnGameClock = onGameClock; }
+    // Answers the game's request for the network address with `address` in place of the machine's
+    // (two players on one machine must differ on the rank server); empty: the machine's.
+    void setNetworkAddress(std::string address) { m_networkAddress = std::move(address); }
     // The address of the first interface, by name, that is not a loopback one; "" when none.
     static std::string findNetworkAddress(const std::string& interfacesDir = "/sys/class/net");
 
@@ -57,6 +61,7 @@ private:
                std::function<void(const std::vector<char>&)> onBody);
 
     std::string m_rankServer;
+    std::string m_networkAddress;
     std::chrono::milliseconds m_storeDelay{1500};
     bool m_storeDelayOnGameClock = false;
     // Replies that arrive after the host is gone find this expired.

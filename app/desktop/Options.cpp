@@ -4,6 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+bool isValidNetworkAddress(const std::string& address) {
+    if (address.empty() || address.size() > kMaxNetworkAddress) return false;
+    for (unsigned char c : address)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
 bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
     CLI::App app{"Glintfall: tap groups of three or more gems of one colour before the minute runs out."};
     app.add_option("--data-dir", options.dataDir,
@@ -13,6 +20,18 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
     app.add_option("--lang", options.language, "Language of the texts: en or jp (default: the environment's)")
         ->check(CLI::IsMember({"en", "jp"}));
     app.add_option("--rank-server", options.rankServer, "Base URL of the rank server");
+    // The value is not repeated in the message: it may hold bytes a terminal should not be sent.
+    app.add_option("--network-address", options.networkAddress,
+                   "Use this text as the machine's network address, from which the rank server's player "
+                   "id is made (two players on one machine give two)")
+        ->check(CLI::Validator(
+            [](const std::string& address) {
+                return isValidNetworkAddress(address)
+                           ? std::string()
+                           : "expected 1 to " + std::to_string(kMaxNetworkAddress) +
+                                 " printable characters without spaces, such as 02:00:00:00:00:0a";
+            },
+            ""));
     app.add_option("--start", options.start,
                    "Open this scene through the loading scene instead of the launch path")
         ->check(CLI::IsMember({"menu", "game", "help"}));

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Frontend/Dialogs/Dialog.h"
+#include "Frontend/Dialogs/RankDialog.h"
+#include "Frontend/Dialogs/UserBar.h"
 #include "Frontend/FrontendManager.h"
 #include "Game/GameLogic.h"
 #include "Game/LayerDiamond.h"
@@ -123,6 +125,29 @@ json menuState() {
     return menu->getFSM()->GetCurrentState();
 }
 
+// The rank dialog's rows as they stand, top row first, while it is on screen; null elsewhere. "self"
+// is the row the rank list marked as the player's, which the row itself does not show.
+json rankRows() {
+    RankDialog* dialog = nullptr;
+    walkVisible(engine::Director::getInstance()->getRunningScene(), [&](engine::Node* node) {
+        if (!dialog) dialog = dynamic_cast<RankDialog*>(node);
+    });
+    if (!dialog || !isOnScreen(dialog)) return nullptr;
+    json rows = json::array();
+    auto text = [](engine::LabelTTF* label) { return label ? json(label->getString()) : json(nullptr); };
+    for (int index = 0; index < RankDialog::kRows; ++index) {
+        UserBar* bar = dialog->getUserBar(index);
+        if (!bar) continue;
+        json row{{"rank", text(bar->getRankLabel())},
+                 {"name", text(bar->getNameLabel())},
+                 {"score", text(bar->getTopScoreLabel())},
+                 {"self", bar->isPointSelf()}};
+        row.update(position(bar));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 // Every key of the player's profile with its current value (its default while not stored).
 json profileValues() {
     using P = PlayerProfile;
@@ -177,6 +202,7 @@ const std::vector<std::pair<const char*, std::function<json()>>>& fields() {
         {"profile", profileValues},
         {"round", roundState},
         {"board", boardColors},
+        {"rankRows", rankRows},
         {"labels", labels},
         {"buttons", buttons},
     };

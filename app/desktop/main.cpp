@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     configureFiles(options, assets);
     // No JVM loads the desktop edition: its own host answers the game's calls.
     DesktopHost host(options.rankServer);
+    host.setNetworkAddress(options.networkAddress);
     NetWorkData::setRankServer(options.rankServer);
     Communication::setHost(&host);
     struct HostRegistration {

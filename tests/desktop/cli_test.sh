@@ -22,6 +22,16 @@ contains "unknown option is named" "$work/err" "bogus"
 check "headless without a script" 2 "$(run --headless)"
 check "unreadable script" 2 "$(run --headless --script "$work/missing.txt")"
 check "bad language" 2 "$(run --lang xx --headless --script /dev/null)"
+# The network address stands for the machine's: printable, without spaces, at most 64 characters.
+for address in '' 'two words' $'tab\there' "$(printf 'x%.0s' {1..65})" $'caf\xc3\xa9'; do
+  check "network address '$address'" 2 "$(run --network-address "$address" --headless --script /dev/null)"
+  contains "network address '$address' is explained" "$work/err" "--network-address: expected 1 to 64 printable"
+done
+# A terminal is never sent the bad value back: it may hold control characters.
+run --network-address $'bad\e]0;title\a' --headless --script /dev/null >/dev/null
+! grep -qF 'title' "$work/err" || { echo "FAIL: the bad network address is echoed"; cat "$work/err"; failures=$((failures + 1)); }
+printf 'frames 1\n' >"$work/one.txt"
+check "a network address of 64 characters" 0 "$(run --network-address "$(printf 'x%.0s' {1..64})" --headless --script "$work/one.txt")"
 
 printf 'frames 2\nwobble 3\n' >"$work/unknown.txt"
 check "unknown command" 2 "$(run --headless --script "$work/unknown.txt")"

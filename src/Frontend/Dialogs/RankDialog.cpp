@@ -165,6 +165,10 @@ void RankDialog::showRow(int index, int rank, int score) {
 }
 
 void RankDialog::loadCachedRankData() {
+    // The list names its rows' players; the cached ranks under its names would mix two players a row.
+    // Within one dialog's life the list is never older than the cached reply: a round, and with it a
+    // new upload, rebuilds the menu.
+    if (m_rowsFromList) return;
     int my = PlayerProfile::loadmyselfRank();
     if (my == 0) return;  // no upload has told us a rank yet
     // The player's own row is the first when leading, otherwise the middle one; names stay as they are.
@@ -201,6 +205,7 @@ bool RankDialog::refreshRankInfo(const CEventObject*) {
         std::snprintf(rank, sizeof rank, "%04" PRId64, entry["rankNumber"].asInteger());
         bar->setUserInfo(rank, entry["name"].asString(), entry["score"].asString(), "", "", "", "",
                          entry["isSelf"].asString() == "1");
+        m_rowsFromList = true;
     }
     return true;
 }

@@ -91,6 +91,9 @@ private:
     engine::RefPtr<engine::LabelTTF> m_myTopScoreLabel;
     engine::RefPtr<engine::Layer> m_rankDialogLayer;
     bool m_isPlayButtonPressed = false;
+    // The host's list has filled rows: it names each row's player, and the cached ranks (of players
+    // the list may not name) must not be written under those names.
+    bool m_rowsFromList = false;
 };
 
 class RankDialogLoader : public VelLayerLoader<RankDialog, RankDialogLoader> {};

@@ -201,6 +201,27 @@ TEST_F(RankDialogTest, TheHostsRankListFillsTheRowsItHas) {
     EXPECT_EQ(row(dialog, 2), (Row{"0043", "Tobias", "95120"}));
 }
 
+TEST_F(RankDialogTest, AnOpeningAfterTheHostsListKeepsEachRowsPlayerWhole) {
+    // A cached reply of an upload, then the host's list (it usually arrives while the launch's dialogs
+    // are up): a later opening of the dialog must not write the cached ranks under the list's names.
+    PlayerProfile::saveMyselfRank(57);
+    PlayerProfile::saveHighestScore(5000);
+    PlayerProfile::saveFrontRank(56);
+    PlayerProfile::savefrontTopScore(5100);
+    PlayerProfile::saveLaterRank(58);
+    PlayerProfile::saveLaterTopScore(4900);
+    RankDialog* dialog = openMainMenu();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(row(dialog, 1)[0], "57") << "the cached ranks before any list";
+    installRankList("four_entries.plist");
+    hostReportsRankList();
+    dialog->thisRankLayerUp();
+    frames(40);
+    EXPECT_EQ(row(dialog, 0), (Row{"0041", "Mirela", "98765"}));
+    EXPECT_EQ(row(dialog, 1), (Row{"0042", "You", "97000"}));
+    EXPECT_EQ(row(dialog, 2), (Row{"0043", "Tobias", "95120"}));
+}
+
 TEST_F(RankDialogTest, ANameTooLongForItsRowIsShortenedClearOfTheScore) {
     RankDialog* dialog = openMainMenu();
     ASSERT_NE(dialog, nullptr);
