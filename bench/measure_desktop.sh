@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the desktop program against the goals and prints a table: a round's frame time beside a
 # bare SDL2 program drawing the same load (bench/bare_round.c), start-up to the first drawn frame,
-# memory after 300 frames, and CPU over 10 s on an idle menu and in a round.
+# memory after 300 frames (and on the menu a scripted round ends on), and CPU over 10 s on an idle
+# menu and in a round.
 #
 #   bench/measure_desktop.sh BUILD_DIR
 #
@@ -159,6 +160,19 @@ def memory_after(args, name, frames=300):
     return int(keys["VmRSS_kB"]) / 1024, int(keys["RssAnon_kB"]) / 1024
 
 
+def menu_after_round(clock=1700000000):
+    """The menu's memory after a whole round: the pinned round script (tests/desktop) played in the
+    window to time-up and the hand-over to the menu, where the program then ends and records it."""
+    script = os.path.join(bench, "..", "tests", "desktop", "full_round.script")
+    stats = os.path.join(work, "after-round-memory.txt")
+    p = run_program(["--start", "game", "--clock", str(clock), "--script", script], {}, stats)
+    wait_done(p, "the round before the menu")
+    keys, scenes, _ = read_stats(stats)
+    if not scenes or "FrontendManager" not in scenes[-1]:
+        sys.exit("measure: the round did not end on the menu (scenes: %s)" % ", ".join(scenes))
+    return int(keys["VmRSS_kB"]) / 1024, int(keys["RssAnon_kB"]) / 1024
+
+
 def first_frame(headless, repeats=5):
     script = os.path.join(work, "first-frame.txt")
     with open(script, "w") as f:
@@ -256,6 +270,7 @@ menu_drawn = sum(1 for f in menu_rows if f["drawn"])
 board_ms, _ = bare_frames(0)  # the board alone; run later, it also shows how steady the machine was
 menu_rss, menu_anon = memory_after([], "menu")
 round_rss, round_anon = memory_after(["--start", "game"], "round")
+after_round_rss, after_round_anon = menu_after_round()
 start_headless = first_frame(True)
 start_window = first_frame(False)
 start_bare = bare_first_frame()
@@ -287,8 +302,8 @@ table = [
     ("first frame, headless (median of 5)", "%.1f ms" % start_headless, "<= 55 ms"),
     ("first frame, windowed (median of 5)", "%.1f ms" % start_window, "<= 55 ms"),
     ("first frame, bare SDL2 windowed (median of 5)", "%.1f ms" % start_bare, ""),
-    ("first menu frame, headless (median of 5)", "%.1f ms" % menu_headless, ""),
-    ("first menu frame, windowed (median of 5)", "%.1f ms" % menu_window, ""),
+    ("first menu frame, headless (median of 5)", "%.1f ms" % menu_headless, "<= 120 ms"),
+    ("first menu frame, windowed (median of 5)", "%.1f ms" % menu_window, "<= 150 ms"),
     ("loading -> round switch frame, headless (median of 5)", "%.1f ms" % switch_headless, ""),
     ("loading -> round switch frame, windowed (median of 5)", "%.1f ms" % switch_window, ""),
     ("fire ring, headless, median frame (median of 5)", "%.2f ms" % ring_median, ""),
@@ -298,7 +313,9 @@ table = [
     ("fire ring, windowed, p99 frame (median of 5)", "%.2f ms" % ring_window_p99, "<= 15 ms"),
     ("fire ring, windowed, frames a run", "%d" % ring_window_frames, ""),
     ("menu after 300 frames, RSS / anon", "%.1f / %.1f MB" % (menu_rss, menu_anon), "RSS <= 40 MB"),
-    ("round after 300 frames, RSS / anon", "%.1f / %.1f MB" % (round_rss, round_anon), ""),
+    ("round after 300 frames, RSS / anon", "%.1f / %.1f MB" % (round_rss, round_anon), "RSS <= 55 MB"),
+    ("menu after a scripted round, RSS / anon", "%.1f / %.1f MB" % (after_round_rss, after_round_anon), ""),
+    ("menu after a round - menu before it, RSS", "%+.1f MB" % (after_round_rss - menu_rss), "<= +2 MB"),
 ]
 cpu = "?"
 with open("/proc/cpuinfo") as f:

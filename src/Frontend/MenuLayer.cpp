@@ -96,8 +96,6 @@ MenuLayer::~MenuLayer() {
 bool MenuLayer::init() {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    // The dialog frames are frames of the common atlas; the menu's dialogs need them from the start.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCommonFrames);
     engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
     if (!library) return false;
     // Every dialog lives as long as the menu (a closed coin dialog still credits a purchase), but most
@@ -105,6 +103,9 @@ bool MenuLayer::init() {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     const bool deferring = textures->isDeferDecoding();
     textures->setDeferDecoding(true);
+    // The dialog frames are frames of the common atlas; the menu's dialogs need them from the start,
+    // its pixels only when one of them first draws a frame of it.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCommonFrames);
     for (int slot = 0; slot < kMenuDialogsBuiltWithLayer; ++slot)
         buildDialog(static_cast<MenuDialogSlot>(slot), library);
     textures->setDeferDecoding(deferring);

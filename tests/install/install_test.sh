@@ -114,6 +114,8 @@ else
     [ -n "$owner" ] || { fail "$soname: no package holds $library"; continue; }
     grep -qxF -- "$owner" <<<"$names" || fail "Depends lacks $owner, the package of $soname"
   done
+  # libcurl is opened at run time, not linked: its package must be named all the same.
+  grep -q "^libcurl" <<<"$names" || fail "Depends lacks libcurl, which the program opens for its requests"
   grep -q "glintfall" <<<"$names" && fail "the package depends on itself: $depends"
   dpkg-deb -c "$deb" >"$work/contents"
   for file in ./usr/bin/glintfall ./usr/lib/glintfall/libglintfall.so ./usr/share/applications/$app.desktop \

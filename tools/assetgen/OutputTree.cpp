@@ -9,18 +9,6 @@ namespace assetgen {
 
 namespace fs = std::filesystem;
 
-static cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-std::string encodePng(const Surface& surface) {
-    std::string bytes;
-    cairo_surface_flush(surface.get());
-    cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes);
-    return bytes;
-}
-
 bool OutputTree::write(const std::string& relative, const std::string& bytes) {
     fs::path path = fs::path(m_root) / relative;
     std::error_code ec;
@@ -58,7 +46,12 @@ bool OutputTree::write(const std::string& relative, const std::string& bytes) {
 }
 
 bool OutputTree::writePng(const std::string& relative, const Surface& surface) {
-    return write(relative, encodePng(surface));
+    std::string bytes = encodePng(surface);
+    if (bytes.empty()) {
+        std::fprintf(stderr, "assetgen: %s not written\n", relative.c_str());
+        return false;
+    }
+    return write(relative, bytes);
 }
 
 }  // namespace assetgen

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "PngEncoder.h"
 
 namespace assetgen {
 
@@ -26,7 +27,5 @@ private:
     std::vector<std::string> m_written;
     int m_changed = 0;
 };
-
-std::string encodePng(const Surface& surface);
 
 }  // namespace assetgen

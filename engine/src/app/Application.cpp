@@ -4,17 +4,34 @@
 #include <cctype>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 
 Application* g_application = nullptr;
 LanguageType g_language = LanguageType::English;
 
+// Decoded pictures are large and short-lived: a window's renderer copies them and they are freed at
+// once. glibc raises its mmap threshold to the size of every mapped block freed (up to 32 MB), so after
+// the first picture the next ones came from the heap and left their pages behind in it: 5.5 MB of the
+// menu's resident memory. A fixed threshold keeps every block from 256 KB up (a 256 x 256 picture) in a
+// mapping of its own, returned whole when freed.
+void keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBlock = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
+}
+
 }  // namespace
 
 Application::Application() {
     assert(!g_application && "only one application object may exist at a time");
     g_application = this;
+    keepLargeBlocksMapped();
 }
 
 Application::~Application() {

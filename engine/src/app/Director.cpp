@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/action/ActionManager.h"
 #include "engine/app/KeypadDispatcher.h"
 #include "engine/app/Scheduler.h"
@@ -89,13 +93,25 @@ void Director::stepFrame(float dt) {
     if (!m_animating || m_ended) return;
     if (!m_paused) m_scheduler->update(dt);
     runPostedTasks();
-    if (m_nextScene) setNextScene();
+    const bool replaced = m_nextScene != nullptr;
+    if (replaced) setNextScene();
     if (m_renderer) {
         recordScene();
         if (!m_skipCleanFrames || !m_presentedValid || *m_recorded != *m_presented) presentRecorded();
     }
     ++m_totalFrames;
     AutoreleasePool::getInstance().clear();
+    if (replaced) returnFreedMemory();
+}
+
+void Director::returnFreedMemory() {
+#if defined(__GLIBC__)
+    // The old scene's nodes, layouts and small pictures are freed by now, but glibc keeps freed pages
+    // below the top of its heap for reuse (large blocks have mappings of their own, see Application):
+    // 0.4 to 0.6 MB of them at each scene change measured here. A scene change is rare and already a
+    // long frame; the walk over the heap costs well under a millisecond.
+    malloc_trim(0);
+#endif
 }
 
 void Director::setClearColor(Color4B color) {

@@ -34,9 +34,12 @@ bool MixerSoundEngine::ensureDevice() {
         m_state = DeviceState::Unavailable;
         return false;
     }
+    m_audioSubsystem = true;
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
         ENGINE_LOGW(kTag, "cannot open the audio device (%s): sound stays off", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem is left up until end(): quitting it joins SDL's ALSA hotplug thread, which
+        // wakes every 100 ms, and that wait (0 to 100 ms, 50 on average) fell in the middle of the
+        // launch on every machine without a sound device.
         m_state = DeviceState::Unavailable;
         return false;
     }
@@ -237,8 +240,9 @@ void MixerSoundEngine::end() {
         releaseMusic();
         for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (m_audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_audioSubsystem = false;
     m_chunks.clear();
     m_reported.clear();
     m_state = DeviceState::Closed;

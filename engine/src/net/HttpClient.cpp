@@ -1,13 +1,12 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <utility>
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "net/CurlLibrary.h"
 
 namespace engine {
 
@@ -49,8 +48,7 @@ HttpClient* HttpClient::getInstance() {
 }
 
 HttpClient::HttpClient() {
-    // Once per process, on the first user's thread (the main thread), before any handle exists.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // libcurl itself is loaded by the worker's first transfer, off the main thread.
     m_worker = std::thread(&HttpClient::workerLoop, this);
 }
 
@@ -100,29 +98,33 @@ void HttpClient::workerLoop() {
 
 void HttpClient::perform(Job& job) {
     auto response = std::make_shared<HttpResponse>(job.request);
+    const CurlLibrary* api = job.url.empty() ? nullptr : CurlLibrary::get();
     if (job.url.empty()) {
         response->setErrorBuffer("the request has no URL");
-    } else if (CURL* curl = curl_easy_init()) {
+    } else if (!api) {
+        response->setErrorBuffer(std::string("HTTP is not available: ") + CurlLibrary::soname() +
+                                 " did not load");
+    } else if (CURL* curl = api->easyInit()) {
         char error[CURL_ERROR_SIZE] = {};
         BodySink sink{&response->responseData(), job.settings.maxResponseBytes};
-        curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(job.settings.connectTimeout.count()));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.settings.totalTimeout.count()));
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(job.settings.maxResponseBytes));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+        api->easySetopt(curl, CURLOPT_URL, job.url.c_str());
+        api->easySetopt(curl, CURLOPT_HTTPGET, 1L);
+        api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        api->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+        api->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                        static_cast<long>(job.settings.connectTimeout.count()));
+        api->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.settings.totalTimeout.count()));
+        api->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                        static_cast<curl_off_t>(job.settings.maxResponseBytes));
+        api->easySetopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
+        api->easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+        api->easySetopt(curl, CURLOPT_ERRORBUFFER, error);
 
-        CURLcode result = curl_easy_perform(curl);
+        CURLcode result = api->easyPerform(curl);
         long code = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-        curl_easy_cleanup(curl);
+        api->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        api->easyCleanup(curl);
 
         response->setResponseCode(code);
         if (sink.overflow || result == CURLE_FILESIZE_EXCEEDED) {
@@ -130,7 +132,7 @@ void HttpClient::perform(Job& job) {
             response->setErrorBuffer("the reply is larger than " +
                                      std::to_string(job.settings.maxResponseBytes) + " bytes");
         } else if (result != CURLE_OK) {
-            response->setErrorBuffer(error[0] ? error : curl_easy_strerror(result));
+            response->setErrorBuffer(error[0] ? error : api->easyStrerror(result));
         } else if (code < 200 || code > 299) {
             response->setErrorBuffer("HTTP status " + std::to_string(code));
         } else {

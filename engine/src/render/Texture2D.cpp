@@ -132,6 +132,11 @@ SDL_Surface* decode(const std::string& bytes, const std::string& debugName) {
         SDL_FreeSurface(decoded);
         return nullptr;
     }
+    // A PNG with alpha decodes to RGBA already: a converted copy would only cost its size once more
+    // and a pass over every pixel.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(decoded) &&
+        !SDL_HasSurfaceRLE(decoded))
+        return decoded;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) ENGINE_LOGE(kTag, "cannot convert \"%s\": %s", debugName.c_str(), SDL_GetError());

@@ -5,6 +5,7 @@
 #include "Shell/SceneManager.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/resource/TextureCache.h"
 
 LoadingScene* LoadingScene::create() {
     auto* scene = new LoadingScene();
@@ -28,6 +29,17 @@ bool LoadingScene::init() {
     return true;
 }
 
+namespace {
+
+// What the scene before used alone (its buttons, backgrounds, dialogs' pictures) is in the picture cache
+// still, held by nothing else once its nodes and frames are gone: it leaves before the next content is
+// loaded, so that coming back from a round costs the menu no memory.
+void releaseUnusedPictures() {
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+}  // namespace
+
 void LoadingScene::update(float) {
     SceneManager* scenes = SceneManager::getInstance();
     engine::Director* director = engine::Director::getInstance();
@@ -46,6 +58,7 @@ void LoadingScene::update(float) {
             resources->unLoadGameVFX();
             resources->unLoadHelpVFX();
             resources->unLoadLoadingVFX();
+            releaseUnusedPictures();
             resources->preLoadMenuSFX();
             resources->preLoadMenuVFX();
             target = SCENE_FRONTEND;
@@ -55,6 +68,7 @@ void LoadingScene::update(float) {
             resources->unLoadMenuVFX();
             resources->unLoadHelpVFX();
             resources->unLoadLoadingVFX();
+            releaseUnusedPictures();
             resources->preLoadGameSFX();
             resources->preLoadGameVFX();
             target = SCENE_GAME;
@@ -65,6 +79,7 @@ void LoadingScene::update(float) {
             resources->unLoadMenuSFX();
             resources->unLoadMenuVFX();
             resources->unLoadLoadingVFX();
+            releaseUnusedPictures();
             resources->preLoadHelpVFX();
             target = SCENE_HELP;
             break;

@@ -207,6 +207,16 @@ TEST(Md5Test, DigestsAreThirtyTwoLowerCaseHexDigits) {
     EXPECT_EQ(engine::md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
     // Bytes, not a C string: a NUL inside counts.
     EXPECT_EQ(engine::md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+    // Across the block and padding boundaries (55, 56, 64 bytes and more than one block).
+    EXPECT_EQ(engine::md5Hex("abcdefghijklmnopqrstuvwxyz"), "c3fcd3d76192e4007dfb496cca67e13b");
+    EXPECT_EQ(engine::md5Hex("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+              "d174ab98d277d9f5a5611c2c9f419d9f");
+    std::string eighty;
+    for (int i = 0; i < 8; ++i) eighty += "1234567890";
+    EXPECT_EQ(engine::md5Hex(eighty), "57edf4a22be3c955ac49da2e2107b67a");
+    EXPECT_EQ(engine::md5Hex(std::string(55, 'a')), "ef1772b6dff9a122358552954ad0df65");
+    EXPECT_EQ(engine::md5Hex(std::string(56, 'a')), "3b0c8ac703f828b04c6c197006d17218");
+    EXPECT_EQ(engine::md5Hex(std::string(64, 'a')), "014842d480b571495a4a0363793f7367");
 }
 
 }  // namespace

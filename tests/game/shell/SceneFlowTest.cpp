@@ -98,6 +98,7 @@ TEST_F(SceneFlowTest, GameLoadsItsAreasAndTheMenuReleasesThemAgain) {
     DynamicResource* resources = DynamicResource::getInstance();
     EXPECT_TRUE(resources->isMenuSFXLoaded());
     m_sounds->clear();
+    const size_t menuPictures = engine::TextureCache::getInstance()->getTextureCount();
 
     switchTo(LOADING_GAME);
     EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneId(), SCENE_GAME);
@@ -124,6 +125,8 @@ TEST_F(SceneFlowTest, GameLoadsItsAreasAndTheMenuReleasesThemAgain) {
                                                                      ".pvr.ccz"),
                   nullptr)
             << i;
+    // Nor do the round's other pictures stay in the cache: the menu holds what it held before.
+    EXPECT_LE(engine::TextureCache::getInstance()->getTextureCount(), menuPictures);
     EXPECT_EQ(soundIdsOf(Op::UnloadEffect), range(6, 25));
     EXPECT_EQ(soundIdsOf(Op::PreloadEffect), range(2, 5));
     EXPECT_EQ(LayerManager::getInstance()->getLayer(LAYER_HUD), nullptr);

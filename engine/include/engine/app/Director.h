@@ -5,7 +5,8 @@
 // One frame, in this order (stepFrame): input already queued by the backend is dispatched; the
 // scheduler runs (actions, then per-frame updates, then timed functions) unless paused; tasks posted
 // for the main thread run (HTTP replies); a pending scene replacement takes effect; the scene is drawn
-// if there is a renderer; the autorelease pool is drained.
+// if there is a renderer; the autorelease pool is drained; after a scene replacement, the memory the
+// old scene freed is handed back to the system.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -116,6 +117,7 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    void returnFreedMemory();
     void updateFit();
     void runPostedTasks();
     void recordScene();

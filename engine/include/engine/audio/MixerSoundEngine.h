@@ -63,6 +63,7 @@ private:
     void reportOnce(const std::string& key, const char* what);
 
     DeviceState m_state = DeviceState::Closed;
+    bool m_audioSubsystem = false;  // SDL's audio subsystem was initialised here and is still up
     std::map<std::string, Mix_Chunk*> m_chunks;
     // Handles outlive the chunks (unload, end) so that a handle kept by a caller never names another file.
     std::map<std::string, unsigned> m_handles;

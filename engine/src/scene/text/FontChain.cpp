@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <climits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -10,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "resource/MappedFile.h"
 
 namespace engine::text {
 
@@ -79,6 +81,11 @@ std::map<TTF_Font*, int>& faceSizes() {
     static auto* sizes = new std::map<TTF_Font*, int>;
     return *sizes;
 }
+// The file under each face opened from memory; it must outlive the face.
+std::map<TTF_Font*, std::unique_ptr<MappedFile>>& faceFiles() {
+    static auto* files = new std::map<TTF_Font*, std::unique_ptr<MappedFile>>;
+    return *files;
+}
 unsigned g_generation = 0;
 
 // Opens each (file, index) once; a file that does not open is remembered as null so that it is
@@ -89,9 +96,23 @@ TTF_Font* openFace(const FaceFile& file, int pixelSize) {
     auto& cache = faceCache();
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
-    TTF_Font* face = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    // FreeType reads a face in many small pieces (every glyph, every table a shaper asks for), and
+    // SDL's file stream turns each into a seek and a 4 KB read: a menu's labels read a 750 KB face
+    // 21 MB over, in 5000 reads. Mapped, the same reads are copies from the page cache.
+    TTF_Font* face = nullptr;
+    std::string mapError;
+    std::unique_ptr<MappedFile> mapped = MappedFile::open(file.path, mapError);
+    if (mapped && mapped->size() <= static_cast<std::size_t>(INT_MAX)) {
+        SDL_RWops* stream = SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size()));
+        if (stream) face = TTF_OpenFontIndexRW(stream, 1, pixelSize, file.index);
+    } else {
+        // Opening by name reports the same fault in SDL_ttf's words, or works where mapping does not.
+        face = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+        mapped.reset();
+    }
     if (face) {
         faceSizes()[face] = pixelSize;
+        if (mapped) faceFiles()[face] = std::move(mapped);
     } else {
         ENGINE_LOGW(kTag, "cannot open font %s: %s", file.path.c_str(), TTF_GetError());
     }
@@ -167,6 +188,7 @@ void FontChain::closeAllFaces() {
         if (face) TTF_CloseFont(face);
     faceCache().clear();
     faceSizes().clear();
+    faceFiles().clear();  // after the faces that read from them
     ++g_generation;
 }
 
