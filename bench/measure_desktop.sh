@@ -247,7 +247,7 @@ def fire_ring(headless, repeats=5, clock=1700000000):
     planned = subprocess.run([sys.executable, os.path.join(bench, "measure_fire_ring.py"), program,
                               str(clock), script], check=True, capture_output=True, text=True)
     span = json.loads(planned.stdout)
-    medians, p99s, counts = [], [], []
+    medians, p99s, counts, worsts = [], [], [], []
     for i in range(repeats):
         stats = os.path.join(work, "ring%d.txt" % i)
         args = ["--start", "game", "--clock", str(clock), "--script", script]
@@ -259,12 +259,15 @@ def fire_ring(headless, repeats=5, clock=1700000000):
         medians.append(statistics.median(ms))
         p99s.append(percentile(ms, 0.99))
         counts.append(len(ms))
-    return statistics.median(medians), statistics.median(p99s), min(counts)
+        worsts.append(max(ms))
+    return statistics.median(medians), statistics.median(p99s), min(counts), max(worsts)
 
 
 bare_ms, renderer = bare_frames(64)
 round_cpu, (round_keys, round_scenes, round_rows) = window_run(["--start", "game"], "round")
 round_ms = frame_times(round_rows, round_scenes, "GameScene", 60)
+# Every frame of the round from its first drawn one: the worst must stay in budget too.
+round_all_ms = frame_times(round_rows, round_scenes, "GameScene", 0)
 menu_cpu, (menu_keys, menu_scenes, menu_rows) = window_run([], "menu")
 menu_drawn = sum(1 for f in menu_rows if f["drawn"])
 board_ms, _ = bare_frames(0)  # the board alone; run later, it also shows how steady the machine was
@@ -278,8 +281,8 @@ menu_headless = first_menu_frame(True)
 menu_window = first_menu_frame(False)
 switch_headless = switch_frame(True)
 switch_window = switch_frame(False)
-ring_median, ring_p99, ring_frames = fire_ring(True)
-ring_window_median, ring_window_p99, ring_window_frames = fire_ring(False)
+ring_median, ring_p99, ring_frames, ring_worst = fire_ring(True)
+ring_window_median, ring_window_p99, ring_window_frames, ring_window_worst = fire_ring(False)
 
 if not round_ms:
     sys.exit("measure: no drawn frame in a GameScene (scenes seen: %s)" % ", ".join(round_scenes))
@@ -295,6 +298,7 @@ table = [
      "<= 1.2 x bare"),
     ("round, median frame / bare pieces alone", "%.2f x" % (round_median / board_median), ""),
     ("round, p99 frame", "%.2f ms" % percentile(round_ms, 0.99), "<= 15 ms"),
+    ("round, worst frame from its first drawn frame", "%.2f ms" % max(round_all_ms), "<= 8 ms"),
     ("round, drawn frames measured", "%d" % len(round_ms), ""),
     ("round, CPU over 10 s", "%.3f s/s" % round_cpu, ""),
     ("idle menu, CPU over 10 s", "%.3f s/s" % menu_cpu, "<= 0.05 s/s"),
@@ -308,9 +312,11 @@ table = [
     ("loading -> round switch frame, windowed (median of 5)", "%.1f ms" % switch_window, ""),
     ("fire ring, headless, median frame (median of 5)", "%.2f ms" % ring_median, ""),
     ("fire ring, headless, p99 frame (median of 5)", "%.2f ms" % ring_p99, "<= 15 ms"),
+    ("fire ring, headless, worst frame of 5 runs", "%.2f ms" % ring_worst, "<= 8 ms"),
     ("fire ring, headless, frames a run", "%d" % ring_frames, ""),
     ("fire ring, windowed, median frame (median of 5)", "%.2f ms" % ring_window_median, ""),
     ("fire ring, windowed, p99 frame (median of 5)", "%.2f ms" % ring_window_p99, "<= 15 ms"),
+    ("fire ring, windowed, worst frame of 5 runs", "%.2f ms" % ring_window_worst, "<= 8 ms"),
     ("fire ring, windowed, frames a run", "%d" % ring_window_frames, ""),
     ("menu after 300 frames, RSS / anon", "%.1f / %.1f MB" % (menu_rss, menu_anon), "RSS <= 40 MB"),
     ("round after 300 frames, RSS / anon", "%.1f / %.1f MB" % (round_rss, round_anon), "RSS <= 55 MB"),
