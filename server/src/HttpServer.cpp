@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 
 #include <algorithm>
+#include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 
 #include "Log.h"
@@ -11,12 +12,37 @@ const char* const kTag = "HttpServer";
 
 }  // namespace
 
-HttpServer::HttpServer(boost::asio::io_context& io, RankService& service, HttpLimits limits)
+HttpServer::HttpServer(boost::asio::io_context& io, RankService& service, HttpLimits limits,
+                       StoreLimits storeLimits)
     : m_io(io),
       m_acceptor(boost::asio::make_strand(io)),
       m_retry(m_acceptor.get_executor()),
       m_service(service),
-      m_limits(limits) {}
+      m_limits(limits),
+      m_storeCapacity(static_cast<std::size_t>(storeLimits.threads) + storeLimits.queue),
+      m_store(static_cast<std::size_t>(storeLimits.threads)) {}
+
+HttpServer::~HttpServer() {
+    m_draining = true;
+    m_store.join();
+}
+
+bool HttpServer::runOnStore(std::function<void(bool run)> work) {
+    if (m_storePending.fetch_add(1) >= m_storeCapacity) {
+        m_storePending.fetch_sub(1);
+        return false;
+    }
+    boost::asio::post(m_store, [this, work = std::move(work)] {
+        work(!m_draining);
+        m_storePending.fetch_sub(1);
+    });
+    return true;
+}
+
+void HttpServer::joinStore() {
+    m_draining = true;
+    m_store.join();
+}
 
 bool HttpServer::listen(const std::string& address, unsigned short port) {
     boost::system::error_code error;
@@ -44,7 +70,7 @@ void HttpServer::accept() {
                                                                    boost::asio::ip::tcp::socket socket) {
         if (error == boost::asio::error::operation_aborted) return;
         if (!error) {
-            auto session = std::make_shared<HttpSession>(std::move(socket), m_service, m_limits);
+            auto session = std::make_shared<HttpSession>(std::move(socket), *this, m_service, m_limits);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (m_stopped) return;
@@ -70,6 +96,8 @@ void HttpServer::accept() {
 }
 
 void HttpServer::stop() {
+    // Calls already on a store thread finish; those still queued are answered without the store.
+    m_draining = true;
     boost::asio::post(m_acceptor.get_executor(), [this] {
         boost::system::error_code ignored;
         m_acceptor.close(ignored);

@@ -1,10 +1,13 @@
 #pragma once
 // The listening side: accepts connections on one io_context (run by as many threads as the settings
-// say; each connection keeps to its own strand) and, on stop, stops accepting and lets every session
-// finish the answer it is writing.
+// say; each connection keeps to its own strand), runs the store's calls on a pool of its own behind a
+// bounded queue, and on stop stops accepting and lets every session finish the answer it is working on.
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,9 +15,16 @@
 
 #include "HttpSession.h"
 
+struct StoreLimits {
+    int threads = 4;
+    // Calls that may wait for a free thread; one more is refused at once.
+    std::size_t queue = 1024;
+};
+
 class HttpServer {
 public:
-    HttpServer(boost::asio::io_context& io, RankService& service, HttpLimits limits);
+    HttpServer(boost::asio::io_context& io, RankService& service, HttpLimits limits, StoreLimits storeLimits);
+    ~HttpServer();
 
     // False (logged) when the address cannot be bound.
     bool listen(const std::string& address, unsigned short port);
@@ -22,6 +32,12 @@ public:
     void stop();
     // Sessions still alive; the shutdown waits for none.
     std::size_t liveSessions();
+    // Waits for the store calls under way; calls still queued are not started.
+    void joinStore();
+
+    // From any thread. False when the queue is full. `work` is called on a store thread with true, or
+    // with false when the server stopped before its turn came (it must then not touch the store).
+    bool runOnStore(std::function<void(bool run)> work);
 
 private:
     void accept();
@@ -31,6 +47,10 @@ private:
     boost::asio::steady_timer m_retry;  // on the acceptor's strand
     RankService& m_service;
     const HttpLimits m_limits;
+    const std::size_t m_storeCapacity;  // running and waiting together
+    boost::asio::thread_pool m_store;
+    std::atomic<std::size_t> m_storePending{0};
+    std::atomic<bool> m_draining{false};
     unsigned short m_port = 0;
     std::mutex m_mutex;
     bool m_stopped = false;

@@ -4,6 +4,7 @@
 #include <boost/asio/post.hpp>
 #include <ctime>
 
+#include "HttpServer.h"
 #include "Log.h"
 
 namespace beast = boost::beast;
@@ -14,11 +15,19 @@ namespace {
 const char* const kTag = "HttpSession";
 // The endpoints take no body; a little room for a client that sends an empty one anyway.
 const std::size_t kMaxBodyBytes = 1024;
+// What a client refused for a full store queue or a shutdown is told to wait before it tries again.
+const char* const kRetryAfterSeconds = "1";
+
+bool isHealthCheck(beast::string_view target) {
+    const beast::string_view path = target.substr(0, target.find('?'));
+    return path == "/healthz";
+}
 
 }  // namespace
 
-HttpSession::HttpSession(boost::asio::ip::tcp::socket socket, RankService& service, const HttpLimits& limits)
-    : m_stream(std::move(socket)), m_service(service), m_limits(limits) {
+HttpSession::HttpSession(boost::asio::ip::tcp::socket socket, HttpServer& server, RankService& service,
+                         const HttpLimits& limits)
+    : m_stream(std::move(socket)), m_server(server), m_service(service), m_limits(limits) {
     boost::system::error_code error;
     const auto endpoint = m_stream.socket().remote_endpoint(error);
     m_peer = error ? std::string("unknown") : endpoint.address().to_string();
@@ -96,10 +105,39 @@ void HttpSession::onRead(beast::error_code error, std::size_t) {
     serviceRequest.target = std::string(target);
     serviceRequest.peer = m_peer;
     serviceRequest.authorization = std::string(request[http::field::authorization]);
-    const ServiceResponse result = m_service.handle(
-        serviceRequest, static_cast<std::int64_t>(std::time(nullptr)), RankService::Clock::now());
+    const unsigned version = request.version();
+    const bool keepAlive = request.keep_alive();
 
-    Response response{static_cast<http::status>(result.status), request.version()};
+    // The health check touches no store, so it is answered here: it must say "up" while the store is slow.
+    if (isHealthCheck(target)) {
+        const ServiceResponse result = m_service.handle(
+            serviceRequest, static_cast<std::int64_t>(std::time(nullptr)), RankService::Clock::now());
+        return answerFromService(result, version, keepAlive);
+    }
+
+    // No deadline while the store works: the read timeout is the client's, not the store's.
+    m_stream.expires_never();
+    auto self = shared_from_this();
+    const bool queued =
+        m_server.runOnStore([self, serviceRequest = std::move(serviceRequest), version, keepAlive](bool run) {
+            if (!run) {
+                boost::asio::post(self->m_stream.get_executor(), [self, version] {
+                    self->answerBusy("the server is shutting down; try again shortly", version, false);
+                });
+                return;
+            }
+            ServiceResponse result = self->m_service.handle(
+                serviceRequest, static_cast<std::int64_t>(std::time(nullptr)), RankService::Clock::now());
+            boost::asio::post(self->m_stream.get_executor(),
+                              [self, result = std::move(result), version, keepAlive] {
+                                  self->answerFromService(result, version, keepAlive);
+                              });
+        });
+    if (!queued) answerBusy("the server is busy; try again shortly", version, keepAlive);
+}
+
+void HttpSession::answerFromService(const ServiceResponse& result, unsigned version, bool keepAlive) {
+    Response response{static_cast<http::status>(result.status), version};
     response.set(http::field::server, "glintfall-rank-server");
     response.set(http::field::content_type, result.contentType);
     response.set(http::field::cache_control, "no-store");
@@ -108,7 +146,19 @@ void HttpSession::onRead(beast::error_code error, std::size_t) {
     if (!result.contentSecurityPolicy.empty())
         response.set("Content-Security-Policy", result.contentSecurityPolicy);
     response.body() = result.body;
-    response.keep_alive(request.keep_alive() && !m_stopping);
+    response.keep_alive(keepAlive && !m_stopping);
+    response.prepare_payload();
+    send(std::move(response));
+}
+
+void HttpSession::answerBusy(const char* text, unsigned version, bool keepAlive) {
+    Response response{http::status::service_unavailable, version};
+    response.set(http::field::server, "glintfall-rank-server");
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    response.set(http::field::cache_control, "no-store");
+    response.set(http::field::retry_after, kRetryAfterSeconds);
+    response.body() = std::string(text) + "\n";
+    response.keep_alive(keepAlive && !m_stopping);
     response.prepare_payload();
     send(std::move(response));
 }

@@ -114,17 +114,22 @@ ServiceResponse RankService::upload(const RankQuery& query, const char* scoreNam
     const RankQuery::ScoreError error = RankQuery::parseScore(query.get(scoreName), m_limits.maxScore, score);
     if (error != RankQuery::ScoreError::None) return plain(400, RankQuery::describe(error));
     if (!m_perUid.allow(*uid, now)) return tooMany();
-    const SubmitResult result = m_store.submit(*uid, score, unixNow);
-    if (!result.stored) return plain(503, "the score could not be stored; try again later");
-    if (!gameReply) return plain(200, "rank " + std::to_string(result.self.rank));
+    if (!gameReply) {
+        const SubmitResult result = m_store.submit(*uid, score, unixNow);
+        if (!result.stored) return plain(503, "the score could not be stored; try again later");
+        return plain(200, "rank " + std::to_string(result.self.rank));
+    }
+    const UploadResult result = m_store.submitAndLookAround(*uid, score, unixNow, 2, 2);
+    if (!result.submit.stored) return plain(503, "the score could not be stored; try again later");
     // Nothing after the last separator: the game would ignore it, but other readers need not guess.
     ServiceResponse response;
-    response.body = uploadReply(result.self, result.improved, unixNow);
+    response.body = uploadReply(result, unixNow);
     return response;
 }
 
-std::string RankService::uploadReply(const RankEntry& self, bool improved, std::int64_t unixNow) {
-    std::vector<RankEntry> around = m_store.neighbourhood(self.uid, 2, 2);
+std::string RankService::uploadReply(const UploadResult& upload, std::int64_t unixNow) {
+    const RankEntry& self = upload.submit.self;
+    const std::vector<RankEntry>& around = upload.around;
     std::size_t at = 0;
     while (at < around.size() && around[at].uid != self.uid) ++at;
     std::vector<RankEntry> above(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(at));
@@ -157,8 +162,8 @@ std::string RankService::uploadReply(const RankEntry& self, bool improved, std::
         std::to_string(self.score),
         std::to_string(self.rank),
         DisplayName::forUid(self.uid),
-        std::to_string(m_store.playerCount()),
-        improved ? "1" : "0",
+        std::to_string(upload.playerCount),
+        upload.submit.improved ? "1" : "0",
         std::to_string(later->rank),
         std::to_string(later->score),
         nameOf(*later),

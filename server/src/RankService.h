@@ -41,7 +41,8 @@ public:
     ServiceResponse handle(const ServiceRequest& request, std::int64_t unixNow, Clock::time_point now);
 
     // The 13 fields of the upload reply (docs/rank-protocol.md), each ended by "+".
-    std::string uploadReply(const RankEntry& self, bool improved, std::int64_t unixNow);
+    // `upload.around` is the player's neighbourhood of two above and two below.
+    std::string uploadReply(const UploadResult& upload, std::int64_t unixNow);
     // The property list the rank dialog reads: the player above, the player, the player below.
     std::string rankList(const std::string& uid);
 

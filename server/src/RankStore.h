@@ -3,7 +3,9 @@
 // descending, then who reached that score first (a sequence the store hands out), so the SQLite and a
 // later in-memory or networked store answer the same ranks for the same uploads.
 //
-// Implementations are called from several server threads at once and serialise themselves.
+// Implementations are called from several server threads at once and keep themselves consistent
+// (SQLite writing uploads in groups on one connection and reading on another, Redis through its
+// atomic scripts on a pool of connections).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,15 @@ struct SubmitResult {
     RankEntry self;
 };
 
+// What the game's upload reply needs, read right after the write so that it shows the board the write
+// made.
+struct UploadResult {
+    SubmitResult submit;
+    // neighbourhood(uid, before, after) after the write; empty when the write failed.
+    std::vector<RankEntry> around;
+    std::int64_t playerCount = 0;
+};
+
 class RankStore {
 public:
     virtual ~RankStore() = default;
@@ -38,4 +49,16 @@ public:
     virtual std::int64_t playerCount() = 0;
     // False when the player had no score (or the store failed); `failed` tells the two apart.
     virtual bool remove(const std::string& uid, bool& failed) = 0;
+
+    // submit(), then neighbourhood() and playerCount(). A networked store overrides it to pay one round
+    // trip instead of three; a local one gains nothing from doing so.
+    virtual UploadResult submitAndLookAround(const std::string& uid, std::int64_t score, std::int64_t now,
+                                             int before, int after) {
+        UploadResult result;
+        result.submit = submit(uid, score, now);
+        if (!result.submit.stored) return result;
+        result.around = neighbourhood(uid, before, after);
+        result.playerCount = playerCount();
+        return result;
+    }
 };

@@ -42,30 +42,46 @@ local function window(order, reached, first, last)
   end
   return out
 end
+-- The write of an upload: keeps max(old best, score). Answers improved, best, reached at, rank, and 1 when
+-- the tail ran out at that best. ZADD GT leaves a key that is not higher alone, but the comparison is
+-- made first on the best itself: a new tail is only handed out for a raise, so an equal score never
+-- moves the player behind those who tied later.
+local function write(order, reached, uid, score, now)
+  local old = redis.call('ZSCORE', order, uid)
+  local improved, saturated = 0, 0
+  if not old or score > bestOf(old) then
+    local base = score * SPAN
+    local tail = SPAN - 1
+    local lowest = redis.call('ZRANGEBYSCORE', order, key(base), key(base + SPAN - 1), 'WITHSCORES', 'LIMIT', 0, 1)
+    if #lowest > 0 then
+      tail = tonumber(lowest[2]) - base - 1
+      if tail < 0 then tail, saturated = 0, 1 end
+    end
+    redis.call('ZADD', order, 'GT', key(base + tail), uid)
+    redis.call('HSET', reached, uid, now)
+    improved = 1
+  end
+  local best = bestOf(redis.call('ZSCORE', order, uid))
+  return {improved, best, tonumber(redis.call('HGET', reached, uid)) or 0, 1 + higherThan(order, best), saturated}
+end
 )lua";
 
-// KEYS: order, reached. ARGV: uid, score, now. Answers improved, best, reached at, rank, and 1 when the
-// tail ran out at that best. ZADD GT leaves a key that is not higher alone, but the comparison is made
-// first on the best itself: a new tail is only handed out for a raise, so an equal score never moves the
-// player behind those who tied later.
+// KEYS: order, reached. ARGV: uid, score, now.
 const char* const kSubmitBody = R"lua(
-local order, reached, uid, score = KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2])
-local old = redis.call('ZSCORE', order, uid)
-local improved, saturated = 0, 0
-if not old or score > bestOf(old) then
-  local base = score * SPAN
-  local tail = SPAN - 1
-  local lowest = redis.call('ZRANGEBYSCORE', order, key(base), key(base + SPAN - 1), 'WITHSCORES', 'LIMIT', 0, 1)
-  if #lowest > 0 then
-    tail = tonumber(lowest[2]) - base - 1
-    if tail < 0 then tail, saturated = 0, 1 end
-  end
-  redis.call('ZADD', order, 'GT', key(base + tail), uid)
-  redis.call('HSET', reached, uid, ARGV[3])
-  improved = 1
-end
-local best = bestOf(redis.call('ZSCORE', order, uid))
-return {improved, best, tonumber(redis.call('HGET', reached, uid)) or 0, 1 + higherThan(order, best), saturated}
+return write(KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2]), ARGV[3])
+)lua";
+
+// KEYS: order, reached. ARGV: uid, score, now, before, after. Answers the write's five fields, the
+// player count, then the window's rows, all from the board the write left.
+const char* const kUploadBody = R"lua(
+local out = write(KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2]), ARGV[3])
+out[#out + 1] = redis.call('ZCARD', KEYS[1])
+local position = redis.call('ZREVRANK', KEYS[1], ARGV[1])
+local first = position - tonumber(ARGV[4])
+if first < 0 then first = 0 end
+local rows = window(KEYS[1], KEYS[2], first, position + tonumber(ARGV[5]))
+for i = 1, #rows do out[#out + 1] = rows[i] end
+return out
 )lua";
 
 // KEYS: order, reached. ARGV: uid, before, after. The window is read in the same script as the player's
@@ -91,7 +107,7 @@ return removed
 )lua";
 
 std::string scriptText(int script) {
-    const char* const bodies[] = {kSubmitBody, kAroundBody, kTopBody, kRemoveBody};
+    const char* const bodies[] = {kSubmitBody, kAroundBody, kTopBody, kRemoveBody, kUploadBody};
     return std::string(kPrelude) + bodies[script];
 }
 
@@ -99,11 +115,35 @@ bool isInteger(const redisReply* reply) {
     return reply && reply->type == REDIS_REPLY_INTEGER;
 }
 
+bool scoreFits(std::int64_t score) {
+    if (score >= 0 && score <= RedisRankStore::kHighestScore) return true;
+    RANK_LOGE(kTag, "a score outside 0...%lld cannot be ordered exactly; not stored",
+              static_cast<long long>(RedisRankStore::kHighestScore));
+    return false;
+}
+
+int atLeastZero(int count) {
+    return count < 0 ? 0 : count;
+}
+
 }  // namespace
 
 void RedisRankStore::ReplyDeleter::operator()(redisReply* reply) const {
     freeReplyObject(reply);
 }
+
+class RedisRankStore::Lease {
+public:
+    explicit Lease(RedisRankStore& store) : m_store(store), m_connection(store.acquire()) {}
+    ~Lease() { m_store.release(m_connection); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Connection& operator*() const { return *m_connection; }
+
+private:
+    RedisRankStore& m_store;
+    Connection* m_connection;
+};
 
 std::unique_ptr<RedisRankStore> RedisRankStore::open(const std::string& host, unsigned short port,
                                                      const std::string& board) {
@@ -114,16 +154,36 @@ std::unique_ptr<RedisRankStore> RedisRankStore::open(const std::string& host, un
     // touch both.
     store->m_orderKey = "glintfall:{" + board + "}:order";
     store->m_reachedKey = "glintfall:{" + board + "}:reached";
-    std::lock_guard<std::mutex> lock(store->m_mutex);
-    if (!store->connectLocked()) return nullptr;
-    store->reportSettingsLocked();
+    Lease first(*store);
+    if (!store->connect(*first)) return nullptr;
+    store->reportSettings(*first);
     return store;
 }
 
-void RedisRankStore::reportSettingsLocked() {
+RedisRankStore::Connection* RedisRankStore::acquire() {
+    std::unique_lock<std::mutex> lock(m_poolMutex);
+    m_poolFreed.wait(lock, [this] { return !m_idle.empty() || m_connections.size() < kMaxConnections; });
+    if (!m_idle.empty()) {
+        Connection* connection = m_idle.back();
+        m_idle.pop_back();
+        return connection;
+    }
+    m_connections.push_back(std::make_unique<Connection>());
+    return m_connections.back().get();
+}
+
+void RedisRankStore::release(Connection* connection) {
+    {
+        std::lock_guard<std::mutex> lock(m_poolMutex);
+        m_idle.push_back(connection);
+    }
+    m_poolFreed.notify_one();
+}
+
+void RedisRankStore::reportSettings(Connection& connection) {
     // CONFIG is often renamed away on managed Redis; then there is simply nothing to report.
-    auto setting = [this](const char* name) {
-        Reply reply = commandLocked({"CONFIG", "GET", name});
+    auto setting = [this, &connection](const char* name) {
+        Reply reply = command(connection, {"CONFIG", "GET", name});
         if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 ||
             reply->element[1]->type != REDIS_REPLY_STRING)
             return std::string();
@@ -140,45 +200,47 @@ void RedisRankStore::reportSettingsLocked() {
 }
 
 RedisRankStore::~RedisRankStore() {
-    disconnectLocked();
+    // No call is under way: the owner destroys the store only after the last caller has finished.
+    for (const std::unique_ptr<Connection>& connection : m_connections) disconnect(*connection);
 }
 
-void RedisRankStore::disconnectLocked() {
-    if (m_context) redisFree(m_context);
-    m_context = nullptr;
+void RedisRankStore::disconnect(Connection& connection) {
+    if (connection.context) redisFree(connection.context);
+    connection.context = nullptr;
 }
 
-bool RedisRankStore::connectLocked() {
-    disconnectLocked();
-    m_context = redisConnectWithTimeout(m_host.c_str(), m_port, kConnectTimeout);
-    if (!m_context || m_context->err) {
+bool RedisRankStore::connect(Connection& connection) {
+    disconnect(connection);
+    connection.context = redisConnectWithTimeout(m_host.c_str(), m_port, kConnectTimeout);
+    redisContext* context = connection.context;
+    if (!context || context->err) {
         RANK_LOGE(kTag, "cannot reach Redis at %s:%u: %s", m_host.c_str(), m_port,
-                  m_context ? m_context->errstr : "out of memory");
-        disconnectLocked();
+                  context ? context->errstr : "out of memory");
+        disconnect(connection);
         return false;
     }
-    redisSetTimeout(m_context, kCommandTimeout);
-    redisEnableKeepAlive(m_context);
+    redisSetTimeout(context, kCommandTimeout);
+    redisEnableKeepAlive(context);
     // Loaded on every connect: a Redis that restarted has forgotten them.
     for (int script = 0; script < kScriptCount; ++script) {
         const std::string text = scriptText(script);
         const char* argv[] = {"SCRIPT", "LOAD", text.c_str()};
         const std::size_t lengths[] = {6, 4, text.size()};
-        Reply reply(static_cast<redisReply*>(redisCommandArgv(m_context, 3, argv, lengths)));
+        Reply reply(static_cast<redisReply*>(redisCommandArgv(context, 3, argv, lengths)));
         if (!reply || reply->type != REDIS_REPLY_STRING) {
             RANK_LOGE(kTag, "Redis at %s:%u refused a script: %s", m_host.c_str(), m_port,
-                      !reply                             ? m_context->errstr
+                      !reply                             ? context->errstr
                       : reply->type == REDIS_REPLY_ERROR ? reply->str
                                                          : "odd reply");
-            disconnectLocked();
+            disconnect(connection);
             return false;
         }
-        m_scriptSha[script].assign(reply->str, reply->len);
+        connection.scriptSha[script].assign(reply->str, reply->len);
     }
     return true;
 }
 
-RedisRankStore::Reply RedisRankStore::commandLocked(const std::vector<std::string>& args) {
+RedisRankStore::Reply RedisRankStore::command(Connection& connection, const std::vector<std::string>& args) {
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;
     for (const std::string& arg : args) {
@@ -186,24 +248,27 @@ RedisRankStore::Reply RedisRankStore::commandLocked(const std::vector<std::strin
         lengths.push_back(arg.size());
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!m_context && !connectLocked()) return nullptr;
-        Reply reply(static_cast<redisReply*>(
-            redisCommandArgv(m_context, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+        if (!connection.context && !connect(connection)) return nullptr;
+        Reply reply(static_cast<redisReply*>(redisCommandArgv(
+            connection.context, static_cast<int>(argv.size()), argv.data(), lengths.data())));
         if (reply) return reply;
         // The connection is unusable after an I/O error; a dropped idle connection (a Redis restart, a
         // proxy's idle cut) shows up here on the first call after it.
-        RANK_LOGW(kTag, "lost the connection to Redis: %s", m_context->errstr);
-        disconnectLocked();
+        RANK_LOGW(kTag, "lost the connection to Redis: %s", connection.context->errstr);
+        disconnect(connection);
     }
     return nullptr;
 }
 
-RedisRankStore::Reply RedisRankStore::runLocked(Script script, const std::vector<std::string>& args) {
-    std::vector<std::string> command = {"EVALSHA", "", "2", m_orderKey, m_reachedKey};
-    command.insert(command.end(), args.begin(), args.end());
+RedisRankStore::Reply RedisRankStore::run(Connection& connection, Script script,
+                                          const std::vector<std::string>& args) {
+    std::vector<std::string> request = {"EVALSHA", "", "2", m_orderKey, m_reachedKey};
+    request.insert(request.end(), args.begin(), args.end());
     for (int attempt = 0; attempt < 2; ++attempt) {
-        command[1] = m_scriptSha[script];
-        Reply reply = commandLocked(command);
+        // A connection opened again inside command() loads the scripts; the digests do not change.
+        if (!connection.context && !connect(connection)) return nullptr;
+        request[1] = connection.scriptSha[script];
+        Reply reply = command(connection, request);
         if (!reply) return nullptr;
         if (reply->type != REDIS_REPLY_ERROR) return reply;
         // SCRIPT FLUSH on a live connection: load them again and resend once.
@@ -211,18 +276,19 @@ RedisRankStore::Reply RedisRankStore::runLocked(Script script, const std::vector
             RANK_LOGE(kTag, "Redis answered an error: %s", reply->str);
             return nullptr;
         }
-        if (!connectLocked()) return nullptr;
+        if (!connect(connection)) return nullptr;
     }
     return nullptr;
 }
 
-std::vector<RankEntry> RedisRankStore::readRows(const redisReply* reply) {
+std::vector<RankEntry> RedisRankStore::readRows(const redisReply* reply, std::size_t first) {
     std::vector<RankEntry> rows;
-    if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements % 4 != 0) {
+    if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < first ||
+        (reply->elements - first) % 4 != 0) {
         if (reply) RANK_LOGE(kTag, "a board read answered an odd reply");
         return rows;
     }
-    for (std::size_t i = 0; i < reply->elements; i += 4) {
+    for (std::size_t i = first; i < reply->elements; i += 4) {
         const redisReply* uid = reply->element[i];
         if (uid->type != REDIS_REPLY_STRING || !isInteger(reply->element[i + 1]) ||
             !isInteger(reply->element[i + 2]) || !isInteger(reply->element[i + 3])) {
@@ -239,25 +305,13 @@ std::vector<RankEntry> RedisRankStore::readRows(const redisReply* reply) {
     return rows;
 }
 
-SubmitResult RedisRankStore::submit(const std::string& uid, std::int64_t score, std::int64_t now) {
-    SubmitResult result;
-    if (score < 0 || score > kHighestScore) {
-        RANK_LOGE(kTag, "a score outside 0...%lld cannot be ordered exactly; not stored",
-                  static_cast<long long>(kHighestScore));
-        return result;
+bool RedisRankStore::readSubmit(const std::string& uid, const redisReply* reply, SubmitResult& result) {
+    bool fine = reply && reply->type == REDIS_REPLY_ARRAY && reply->elements >= 5;
+    for (std::size_t i = 0; fine && i < 5; ++i) fine = isInteger(reply->element[i]);
+    if (!fine) {
+        if (reply) RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
+        return false;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Reply reply = runLocked(kSubmit, {uid, std::to_string(score), std::to_string(now)});
-    if (!reply) return result;
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) {
-        RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
-        return result;
-    }
-    for (std::size_t i = 0; i < 5; ++i)
-        if (!isInteger(reply->element[i])) {
-            RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
-            return result;
-        }
     if (reply->element[4]->integer != 0)
         RANK_LOGW(kTag, "more than %d players reached one best; later ties at it are ordered by uid",
                   1 << 22);
@@ -267,6 +321,41 @@ SubmitResult RedisRankStore::submit(const std::string& uid, std::int64_t score, 
     result.self.score = reply->element[1]->integer;
     result.self.reachedAt = reply->element[2]->integer;
     result.self.rank = reply->element[3]->integer;
+    return true;
+}
+
+SubmitResult RedisRankStore::submit(const std::string& uid, std::int64_t score, std::int64_t now) {
+    SubmitResult result;
+    if (!scoreFits(score)) return result;
+    Lease connection(*this);
+    Reply reply = run(*connection, kSubmit, {uid, std::to_string(score), std::to_string(now)});
+    if (reply && reply->elements != 5) {
+        RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
+        return result;
+    }
+    readSubmit(uid, reply.get(), result);
+    return result;
+}
+
+UploadResult RedisRankStore::submitAndLookAround(const std::string& uid, std::int64_t score, std::int64_t now,
+                                                 int before, int after) {
+    UploadResult result;
+    if (!scoreFits(score)) return result;
+    Lease connection(*this);
+    Reply reply = run(*connection, kUpload,
+                      {uid, std::to_string(score), std::to_string(now), std::to_string(atLeastZero(before)),
+                       std::to_string(atLeastZero(after))});
+    SubmitResult written;
+    if (!readSubmit(uid, reply.get(), written)) return result;
+    if (reply->elements < 6 || !isInteger(reply->element[5])) {
+        RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
+        return result;
+    }
+    // The write is on the board even if its window reads oddly: say so, as a failed neighbourhood()
+    // after a good submit() would.
+    result.submit = written;
+    result.playerCount = reply->element[5]->integer;
+    result.around = readRows(reply.get(), 6);
     return result;
 }
 
@@ -277,23 +366,23 @@ std::optional<RankEntry> RedisRankStore::find(const std::string& uid) {
 }
 
 std::vector<RankEntry> RedisRankStore::neighbourhood(const std::string& uid, int before, int after) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Reply reply = runLocked(
-        kAround, {uid, std::to_string(before < 0 ? 0 : before), std::to_string(after < 0 ? 0 : after)});
+    Lease connection(*this);
+    Reply reply = run(*connection, kAround,
+                      {uid, std::to_string(atLeastZero(before)), std::to_string(atLeastZero(after))});
     return readRows(reply.get());
 }
 
 std::vector<RankEntry> RedisRankStore::top(int count) {
     // ZREVRANGE 0 -1 would be the whole board.
     if (count <= 0) return {};
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Reply reply = runLocked(kTop, {std::to_string(count)});
+    Lease connection(*this);
+    Reply reply = run(*connection, kTop, {std::to_string(count)});
     return readRows(reply.get());
 }
 
 std::int64_t RedisRankStore::playerCount() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Reply reply = commandLocked({"ZCARD", m_orderKey});
+    Lease connection(*this);
+    Reply reply = command(*connection, {"ZCARD", m_orderKey});
     if (isInteger(reply.get())) return reply->integer;
     if (reply)
         RANK_LOGE(kTag, "counting the board answered %s",
@@ -302,8 +391,8 @@ std::int64_t RedisRankStore::playerCount() {
 }
 
 bool RedisRankStore::remove(const std::string& uid, bool& failed) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Reply reply = runLocked(kRemove, {uid});
+    Lease connection(*this);
+    Reply reply = run(*connection, kRemove, {uid});
     failed = !isInteger(reply.get());
     return !failed && reply->integer > 0;
 }

@@ -9,13 +9,18 @@
 // 22 are left for the tail, so 4 194 304 players can tie on one best before later ties fall back to uid
 // order (still with the right rank). docs/rank-server.md says why this and not a global sequence.
 //
-// One connection behind a mutex, like the SQLite store. A dropped connection is opened again on the next
-// call; a call whose connection drops under it is sent once more on the new one (every script is
-// idempotent in what it leaves on the board), and otherwise fails without a crash.
+// A pool of connections, opened as concurrent calls need them up to kMaxConnections, so that one call
+// waiting for its answer does not hold up the others: Redis runs the scripts one at a time anyway. A
+// dropped connection is opened again on its next call; a call whose connection drops under it is sent
+// once more on the new one (every script is idempotent in what it leaves on the board), and otherwise
+// fails without a crash.
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "RankStore.h"
 
@@ -26,6 +31,8 @@ class RedisRankStore final : public RankStore {
 public:
     // The highest best the order key holds exactly; a higher score is refused (`stored` false).
     static constexpr std::int64_t kHighestScore = 2147483647;
+    // More than the server's default store threads; a call beyond it waits for a connection to come free.
+    static constexpr std::size_t kMaxConnections = 16;
 
     // Null when Redis does not answer or refuses the scripts; the reason is logged. `board` names the
     // keys (glintfall:{board}:order and glintfall:{board}:reached), so one Redis can hold several boards.
@@ -42,31 +49,49 @@ public:
     std::vector<RankEntry> top(int count) override;
     std::int64_t playerCount() override;
     bool remove(const std::string& uid, bool& failed) override;
+    // One script: the write, the window around the player and the count, so one round trip.
+    UploadResult submitAndLookAround(const std::string& uid, std::int64_t score, std::int64_t now, int before,
+                                     int after) override;
 
 private:
     struct ReplyDeleter {
         void operator()(redisReply* reply) const;
     };
     using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
-    enum Script { kSubmit, kAround, kTop, kRemove, kScriptCount };
+    enum Script { kSubmit, kAround, kTop, kRemove, kUpload, kScriptCount };
+    // Used by one call at a time; the scripts' digests are its own because it loads them on connecting.
+    struct Connection {
+        redisContext* context = nullptr;
+        std::string scriptSha[kScriptCount];
+    };
+    // A connection taken from the pool for one call and given back when the call ends.
+    class Lease;
 
     RedisRankStore() = default;
-    bool connectLocked();
-    void disconnectLocked();
+    // Waits while every connection is leased and the pool is full. The connection may be closed (a new
+    // one, or one whose Redis went away): command() opens it.
+    Connection* acquire();
+    void release(Connection* connection);
+    bool connect(Connection& connection);
+    static void disconnect(Connection& connection);
     // Logs what an answered upload survives, and warns when Redis may evict the board.
-    void reportSettingsLocked();
+    void reportSettings(Connection& connection);
     // Null on an I/O failure (after one reconnect and resend), which is logged; an error reply is the
     // caller's to judge.
-    Reply commandLocked(const std::vector<std::string>& args);
+    Reply command(Connection& connection, const std::vector<std::string>& args);
     // Null on an I/O failure or an error reply, both logged.
-    Reply runLocked(Script script, const std::vector<std::string>& args);
-    std::vector<RankEntry> readRows(const redisReply* reply);
+    Reply run(Connection& connection, Script script, const std::vector<std::string>& args);
+    // The rows of `reply` from element `first` on, four elements a row.
+    static std::vector<RankEntry> readRows(const redisReply* reply, std::size_t first = 0);
+    // The five leading integers of a write: improved, best, reached at, rank, tail ran out.
+    static bool readSubmit(const std::string& uid, const redisReply* reply, SubmitResult& result);
 
-    std::mutex m_mutex;
-    redisContext* m_context = nullptr;
+    std::mutex m_poolMutex;
+    std::condition_variable m_poolFreed;
+    std::vector<std::unique_ptr<Connection>> m_connections;  // every connection made, idle or leased
+    std::vector<Connection*> m_idle;
     std::string m_host;
     unsigned short m_port = 0;
     std::string m_orderKey;
     std::string m_reachedKey;
-    std::string m_scriptSha[kScriptCount];
 };

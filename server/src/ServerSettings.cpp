@@ -43,6 +43,8 @@ const char* ServerSettings::usage() {
            "[options]\n"
            "  --admin-token-file FILE     bearer token for POST /admin/remove (moderation off without it)\n"
            "  --threads N                 server threads on the one event loop (default 2)\n"
+           "  --store-threads N           threads that run the store's calls (default 4)\n"
+           "  --store-queue N             calls waiting for a store thread (default 1024; more get 503)\n"
            "  --max-score N               refuse scores above N (default: the derived round bound)\n"
            "  --uid-rate N                requests a minute per uid (default 30; 0 turns it off)\n"
            "  --address-rate N            requests a minute per client address (default 600; 0 off)\n"
@@ -91,6 +93,10 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
             settings.adminTokenFile = value;
         } else if (option == "--threads" && parseNumber(value, 1, 64, number)) {
             settings.threads = static_cast<int>(number);
+        } else if (option == "--store-threads" && parseNumber(value, 1, 256, number)) {
+            settings.storeThreads = static_cast<int>(number);
+        } else if (option == "--store-queue" && parseNumber(value, 1, 1000000, number)) {
+            settings.storeQueue = static_cast<std::size_t>(number);
         } else if (option == "--max-score" && parseNumber(value, 1, 2147483647, number)) {
             settings.maxScore = number;
         } else if (option == "--uid-rate" && parseNumber(value, 0, 1000000, number)) {

@@ -16,6 +16,11 @@ struct ServerSettings {
     unsigned short redisPort = 0;
     std::string adminTokenFile;
     int threads = 2;
+    // Store calls run on a pool of their own so a slow store cannot hold the threads that read, answer
+    // /healthz and handle signals; the queue in front of it is bounded so a slow store sheds load (503)
+    // instead of piling up every request it is sent.
+    int storeThreads = 4;
+    std::size_t storeQueue = 1024;
     std::int64_t maxScore = 0;  // 0: the derived bound
     std::int64_t uploadsPerUidPerMinute = 30;
     std::int64_t requestsPerAddressPerMinute = 600;

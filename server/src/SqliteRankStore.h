@@ -1,10 +1,17 @@
 #pragma once
 // The embedded default store: one SQLite file in WAL mode with synchronous=FULL, so an upload that was
-// answered survives a crash of the server or the machine. One connection behind a mutex: SQLite
-// serialises writers anyway, and a board read is a few index steps.
+// answered survives a crash of the server or the machine. One writing connection: SQLite serialises
+// writers anyway, and `seq` is handed out by this process.
+//
+// A rank must not cost a walk over everyone above, so the file keeps player counts per score band at
+// several widths (kept by triggers, whoever writes the scores) and a rank is a few sums of sibling bands.
+// Uploads that arrive while a commit is syncing wait and are written together in the next transaction:
+// one sync pays for the group, and each caller is answered only once its own transaction has committed.
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "RankStore.h"
 
@@ -13,7 +20,8 @@ struct sqlite3_stmt;
 
 class SqliteRankStore final : public RankStore {
 public:
-    // Null when the file cannot be opened or set up; the reason is logged.
+    // Null when the file cannot be opened or set up; the reason is logged. A file whose band counts are
+    // missing (written before they existed) or do not match its scores gets them rebuilt here.
     static std::unique_ptr<SqliteRankStore> open(const std::string& path);
     ~SqliteRankStore() override;
 
@@ -28,22 +36,54 @@ public:
     bool remove(const std::string& uid, bool& failed) override;
 
 private:
-    SqliteRankStore() = default;
-    bool prepareAll();
-    std::optional<RankEntry> findLocked(const std::string& uid);
-    std::optional<RankEntry> findLocked(const std::string& uid, std::int64_t& seq);
-    std::int64_t rankOfLocked(std::int64_t score);
-    std::vector<RankEntry> readRows(sqlite3_stmt* statement);
+    struct PendingUpload {
+        const std::string& uid;
+        std::int64_t score;
+        std::int64_t now;
+        SubmitResult result;
+        bool done = false;
+    };
 
-    std::mutex m_mutex;
-    sqlite3* m_db = nullptr;
+    // A connection and its statements. Uploads are written on one; board reads run on the other inside
+    // a read transaction of their own, so they see one committed board and do not wait for a sync.
+    struct Connection {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* find = nullptr;
+        sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* rankOf = nullptr;
+        sqlite3_stmt* above = nullptr;
+        sqlite3_stmt* below = nullptr;
+        sqlite3_stmt* top = nullptr;
+        sqlite3_stmt* count = nullptr;
+        sqlite3_stmt* remove = nullptr;
+        sqlite3_stmt* begin = nullptr;
+        sqlite3_stmt* commit = nullptr;
+        sqlite3_stmt* rollback = nullptr;
+    };
+
+    SqliteRankStore() = default;
+    static bool openConnection(Connection& connection, const std::string& path, bool writer);
+    static bool prepareAll(Connection& connection, bool writer);
+    static void closeConnection(Connection& connection);
+    bool setUpBands(const std::string& path);
+    void writeGroup(const std::vector<PendingUpload*>& group);
+    bool writeOneLocked(PendingUpload& upload);
+    static bool execLocked(sqlite3_stmt* statement);
+    static std::optional<RankEntry> findLocked(Connection& connection, const std::string& uid,
+                                               std::int64_t& seq);
+    static std::int64_t rankOfLocked(Connection& connection, std::int64_t score);
+    static std::vector<RankEntry> readRows(Connection& connection, sqlite3_stmt* statement);
+
+    // Each guards its connection; m_writeMutex also guards m_nextSeq.
+    std::mutex m_writeMutex;
+    Connection m_writer;
     std::int64_t m_nextSeq = 1;
-    sqlite3_stmt* m_find = nullptr;
-    sqlite3_stmt* m_upsert = nullptr;
-    sqlite3_stmt* m_rankOf = nullptr;
-    sqlite3_stmt* m_above = nullptr;
-    sqlite3_stmt* m_below = nullptr;
-    sqlite3_stmt* m_top = nullptr;
-    sqlite3_stmt* m_count = nullptr;
-    sqlite3_stmt* m_remove = nullptr;
+    std::mutex m_readMutex;
+    Connection m_reader;
+
+    // The uploads waiting for the next group; never held while a connection's mutex is taken.
+    std::mutex m_queueMutex;
+    std::condition_variable m_groupDone;
+    std::vector<PendingUpload*> m_queue;
+    bool m_committing = false;
 };

@@ -23,7 +23,7 @@
 namespace {
 
 const char* const kTag = "rank-server";
-// How long a shutdown waits for answers still being written.
+// How long a shutdown waits for the store calls under way and the answers still being written.
 const std::chrono::seconds kShutdownGrace(5);
 
 bool readToken(const std::string& path, std::string& token) {
@@ -85,7 +85,10 @@ int main(int argc, char** argv) {
     httpLimits.readTimeout = std::chrono::milliseconds(settings.readTimeoutMs);
     httpLimits.maxRequestLine = settings.maxRequestLine;
     httpLimits.maxHeaderBytes = settings.maxHeaderBytes;
-    HttpServer server(io, service, httpLimits);
+    StoreLimits storeLimits;
+    storeLimits.threads = settings.storeThreads;
+    storeLimits.queue = settings.storeQueue;
+    HttpServer server(io, service, httpLimits, storeLimits);
     if (!server.listen(settings.listenAddress, settings.listenPort)) return 1;
     RANK_LOGI(kTag, "listening on %s:%u (scores up to %lld)", settings.listenAddress.c_str(), server.port(),
               static_cast<long long>(limits.maxScore));
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
     };
     signals.async_wait([&](const boost::system::error_code& signalError, int signal) {
         if (signalError) return;
-        RANK_LOGI(kTag, "signal %d: finishing open answers and stopping", signal);
+        RANK_LOGI(kTag, "signal %d: finishing the store calls under way and stopping", signal);
         server.stop();
         giveUpAt = std::chrono::steady_clock::now() + kShutdownGrace;
         waitForSessions();
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < settings.threads; ++i) threads.emplace_back([&io] { io.run(); });
     io.run();
     for (std::thread& thread : threads) thread.join();
+    // A store call that outlived the grace period still ends before the store closes under it.
+    server.joinStore();
     store.reset();
     RANK_LOGI(kTag, "stopped; the store is closed");
     return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "BothStoresFixture.h"
@@ -175,6 +176,75 @@ TEST_P(RankStoreTest, UploadsFromManyThreadsAreAllStoredAndRanked) {
     for (std::size_t i = 0; i < board.size(); ++i) {
         EXPECT_EQ(board[i].score, 1000 + kThreads * kPerThread - 1 - static_cast<std::int64_t>(i));
         EXPECT_EQ(board[i].rank, static_cast<std::int64_t>(i) + 1);
+    }
+}
+
+namespace {
+
+struct Upload {
+    int player;
+    std::int64_t score;
+};
+
+struct LookAroundCase {
+    const char* name;
+    std::vector<Upload> board;  // uploaded first, one a second
+    Upload upload;
+};
+
+void expectSameRow(const RankEntry& combined, const RankEntry& separate, const std::string& what) {
+    EXPECT_EQ(combined.uid, separate.uid) << what;
+    EXPECT_EQ(combined.score, separate.score) << what;
+    EXPECT_EQ(combined.rank, separate.rank) << what;
+    EXPECT_EQ(combined.reachedAt, separate.reachedAt) << what;
+}
+
+}  // namespace
+
+// The one-call upload must answer what submit, neighbourhood and playerCount answer one after another:
+// the same uploads go to a second store (a second file, or a second board in the same Redis), which
+// answers through the three calls.
+TEST_P(RankStoreTest, AnUploadInOneCallAnswersWhatTheThreeCallsAnswer) {
+    const LookAroundCase cases[] = {
+        {"lone player", {}, {1, 500}},
+        {"new leader", {{2, 300}, {3, 200}, {4, 100}}, {1, 900}},
+        {"second from the top", {{2, 900}, {3, 800}, {4, 700}}, {1, 850}},
+        {"new last", {{2, 300}, {3, 200}, {4, 100}}, {1, 50}},
+        {"behind a tie", {{2, 500}, {3, 500}, {4, 500}, {5, 100}}, {1, 500}},
+        {"into a tie from below", {{1, 100}, {2, 500}, {3, 400}, {4, 400}, {5, 200}}, {1, 400}},
+        {"lower than the best", {{1, 800}, {2, 900}, {3, 500}}, {1, 300}},
+        {"equal to the best", {{1, 800}, {2, 800}}, {1, 800}},
+    };
+    for (const LookAroundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh pair of stores for each case.
+        TearDown();
+        SetUp();
+        std::unique_ptr<RankStore> separate =
+            GetParam() == StoreKind::Sqlite
+                ? std::unique_ptr<RankStore>(SqliteRankStore::open(m_dir + "/twin.db"))
+                : RedisRankStore::open("127.0.0.1", redis().port(), "twin");
+        ASSERT_NE(separate, nullptr);
+        std::int64_t now = 1;
+        for (const Upload& upload : c.board) {
+            m_store->submit(uid(upload.player), upload.score, now);
+            separate->submit(uid(upload.player), upload.score, now);
+            ++now;
+        }
+        const std::string player = uid(c.upload.player);
+        const UploadResult combined = m_store->submitAndLookAround(player, c.upload.score, now, 2, 2);
+        const UploadResult expected =
+            separate->RankStore::submitAndLookAround(player, c.upload.score, now, 2, 2);
+
+        ASSERT_TRUE(combined.submit.stored);
+        EXPECT_EQ(combined.submit.improved, expected.submit.improved);
+        expectSameRow(combined.submit.self, expected.submit.self, "self");
+        EXPECT_EQ(combined.playerCount, expected.playerCount);
+        EXPECT_EQ(combined.playerCount, m_store->playerCount());
+        ASSERT_EQ(combined.around.size(), expected.around.size());
+        ASSERT_FALSE(combined.around.empty());
+        for (std::size_t i = 0; i < combined.around.size(); ++i)
+            expectSameRow(combined.around[i], expected.around[i], "row " + std::to_string(i));
     }
 }
 

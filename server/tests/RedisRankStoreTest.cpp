@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "BothStoresFixture.h"
 #include "RankService.h"
 
@@ -42,6 +45,53 @@ TEST_P(RedisRankStoreTest, TiesBeyondTheTailsStillShareTheRank) {
     EXPECT_EQ(m_store->find(uid(1))->rank, 2);
     EXPECT_EQ(m_store->find(uid(1))->score, 500);
     EXPECT_EQ(m_store->playerCount(), 3);
+}
+
+TEST_P(RedisRankStoreTest, UploadsInOneCallFromManyThreadsEachAnswerTheirOwnPlayer) {
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                const int player = t * kPerThread + i;
+                // A first upload, then a raise, so raises race with other players' first uploads.
+                for (std::int64_t score : {std::int64_t{player}, std::int64_t{player} + 1000}) {
+                    const UploadResult result = m_store->submitAndLookAround(uid(player), score, score, 2, 2);
+                    ASSERT_TRUE(result.submit.stored);
+                    EXPECT_TRUE(result.submit.improved);
+                    EXPECT_EQ(result.submit.self.uid, uid(player));
+                    EXPECT_EQ(result.submit.self.score, score);
+                    EXPECT_GE(result.playerCount, i + 1);
+                    EXPECT_LE(result.playerCount, kThreads * kPerThread);
+                    // The window holds the player at the rank the write answered, whatever ran beside it.
+                    bool seen = false;
+                    for (const RankEntry& row : result.around)
+                        if (row.uid == uid(player)) {
+                            seen = true;
+                            EXPECT_EQ(row.rank, result.submit.self.rank);
+                            EXPECT_EQ(row.score, score);
+                        }
+                    EXPECT_TRUE(seen);
+                }
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+
+    constexpr int kPlayers = kThreads * kPerThread;
+    EXPECT_EQ(m_store->playerCount(), kPlayers);
+    const std::vector<RankEntry> board = m_store->top(kPlayers);
+    ASSERT_EQ(board.size(), static_cast<std::size_t>(kPlayers));
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        EXPECT_EQ(board[i].score, 1000 + kPlayers - 1 - static_cast<std::int64_t>(i));
+        EXPECT_EQ(board[i].rank, static_cast<std::int64_t>(i) + 1);
+    }
+    // The calls ran on a pool of connections, never more than its bound.
+    const std::string clients = redis().command({"CLIENT", "LIST", "TYPE", "normal"});
+    std::size_t connections = 0;
+    for (std::size_t at = clients.find("id="); at != std::string::npos; at = clients.find("id=", at + 1))
+        ++connections;
+    EXPECT_LE(connections, RedisRankStore::kMaxConnections + 1);  // + the test's own
 }
 
 TEST(RedisOutageTest, AStoppedRedisFailsEveryCallAndARestartedOneIsUsedAgain) {

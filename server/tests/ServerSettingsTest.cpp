@@ -5,9 +5,10 @@
 TEST(ServerSettingsTest, TheDocumentedCommandLineIsRead) {
     ServerSettings settings;
     std::string error;
-    ASSERT_TRUE(ServerSettings::parse({"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db",
-                                       "--uid-rate", "5", "--admin-token-file", "/etc/token"},
-                                      settings, error))
+    ASSERT_TRUE(ServerSettings::parse(
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--uid-rate", "5", "--admin-token-file",
+         "/etc/token", "--store-threads", "8", "--store-queue", "64"},
+        settings, error))
         << error;
     EXPECT_EQ(settings.listenAddress, "127.0.0.1");
     EXPECT_EQ(settings.listenPort, 8123);
@@ -15,6 +16,8 @@ TEST(ServerSettingsTest, TheDocumentedCommandLineIsRead) {
     EXPECT_EQ(settings.sqlitePath, "/tmp/x.db");
     EXPECT_EQ(settings.uploadsPerUidPerMinute, 5);
     EXPECT_EQ(settings.adminTokenFile, "/etc/token");
+    EXPECT_EQ(settings.storeThreads, 8);
+    EXPECT_EQ(settings.storeQueue, 64u);
 }
 
 TEST(ServerSettingsTest, ARedisStoreIsReadFromItsUrl) {
@@ -56,6 +59,10 @@ TEST(ServerSettingsTest, BadCommandLinesAreRefusedWithAReason) {
         {"--listen", "127.0.0.1:8123", "--store", "rediss://127.0.0.1:6379"},
         {"--listen", "127.0.0.1:8123", "--store", "/tmp/x.db"},
         {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--threads", "0"},
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--store-threads", "0"},
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--store-threads", "257"},
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--store-queue", "0"},
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--store-queue", "-5"},
         {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--admin-token", "secret"},
         {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--uid-rate"},
     };

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Drives the real rank server over loopback: the upload and portal endpoints, the size and time
-limits, moderation, the rate limit, a restart on the same store, a SIGKILL and a SIGTERM shutdown.
+limits, moderation, the rate limit, a restart on the same store, a SIGKILL and a SIGTERM shutdown, and
+(on SQLite, held up by a write transaction of the test's own) a slow store: /healthz still answers, a full
+store queue gets 503 at once, and SIGTERM finishes the call under way and refuses the queued ones.
 
 Usage: http_test.py PATH_TO_glintfall-rank-server [sqlite|redis]
 
@@ -14,6 +16,7 @@ import re
 import shutil
 import signal
 import socket
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -84,7 +87,8 @@ class Server:
                     ready.set()
             ready.set()
 
-        threading.Thread(target=pump, daemon=True).start()
+        self.pump = threading.Thread(target=pump, daemon=True)
+        self.pump.start()
         if not ready.wait(BOUND) or self.port is None:
             self.proc.kill()
             raise AssertionError("the server did not start:\n" + "".join(self.log))
@@ -117,6 +121,7 @@ class Server:
     def terminate(self):
         self.proc.send_signal(signal.SIGTERM)
         code = self.proc.wait(BOUND)
+        self.pump.join(BOUND)  # the log's last lines are read only after the exit
         return code
 
 
@@ -132,6 +137,139 @@ def fields(body):
 
 def upload(server, uid, score):
     return server.get("/wumble/?uid=%s&topScore=%s&contry=&name=" % (uid, score))
+
+
+def uid_of(n):
+    return "%032x" % n
+
+
+class Uploads:
+    """Uploads sent at once, each on its own connection from its own thread; the answers are collected
+    as they come: (status, Retry-After, Connection, body)."""
+
+    def __init__(self, server, uids, score=10):
+        self.answers = []
+        self.lock = threading.Lock()
+        self.threads = [threading.Thread(target=self.one, args=(server, uid, score), daemon=True)
+                        for uid in uids]
+        for thread in self.threads:
+            thread.start()
+
+    def one(self, server, uid, score):
+        connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=BOUND)
+        try:
+            connection.request("GET", "/wumble/?uid=%s&topScore=%d&contry=&name=" % (uid, score))
+            response = connection.getresponse()
+            answer = (response.status, response.getheader("Retry-After"), response.getheader("Connection"),
+                      response.read().decode("utf-8", "replace"))
+        except OSError as error:
+            answer = (None, None, None, str(error))
+        finally:
+            connection.close()
+        with self.lock:
+            self.answers.append(answer)
+
+    def wait(self):
+        for thread in self.threads:
+            thread.join(BOUND)
+        return list(self.answers)
+
+
+def hold_store(path):
+    """A write transaction on the server's SQLite file: every store write waits until it ends."""
+    holder = sqlite3.connect(path, isolation_level=None, timeout=BOUND)
+    holder.execute("BEGIN IMMEDIATE")
+    return holder
+
+
+def slow_store(binary, path):
+    # One store thread and room for two waiting: three uploads fill the queue while the file is held.
+    server = Server(binary, "sqlite:" + path, ["--uid-rate", "0", "--address-rate", "0",
+                                               "--store-threads", "1", "--store-queue", "2"])
+    try:
+        holder = hold_store(path)
+        waiting = Uploads(server, [uid_of(n) for n in range(1, 4)])
+        time.sleep(0.3)  # ordering only: the three are queued before the next requests
+        started = time.monotonic()
+        check(server.get("/healthz") == (200, "ok\n"), "health answers while the store is held up")
+        refused = Uploads(server, [uid_of(4)]).wait()
+        check(len(refused) == 1 and refused[0][0] == 503 and refused[0][1] == "1" and "<" not in refused[0][3],
+              "an upload beyond the full store queue gets 503 with Retry-After")
+        held_for = time.monotonic() - started
+        check(waiting.answers == [], "the queued uploads wait for the store (%.2f s for the above)" % held_for)
+        holder.execute("COMMIT")
+        holder.close()
+        answers = waiting.wait()
+        check(len(answers) == 3 and all(a[0] == 200 and len(fields(a[3]) or []) == 13 for a in answers),
+              "the queued uploads are answered once the store is free")
+        check(upload(server, uid_of(4), 10)[0] == 200, "the refused upload succeeds when sent again")
+    finally:
+        code = server.terminate()
+    check(code == 0, "the server stops cleanly after a slow store")
+
+    # SIGTERM while the store is held up: the call under way finishes, the queued ones are refused.
+    server = Server(binary, "sqlite:" + path, ["--uid-rate", "0", "--address-rate", "0",
+                                               "--store-threads", "1", "--store-queue", "8"])
+    holder = hold_store(path)
+    uploads = Uploads(server, [uid_of(n) for n in range(10, 14)], score=20)
+    time.sleep(0.3)  # ordering only: all four reach the store queue before the signal
+    started = time.monotonic()
+    server.proc.send_signal(signal.SIGTERM)
+    time.sleep(0.3)  # ordering only: the signal is handled while the store is still held up
+    holder.execute("COMMIT")
+    holder.close()
+    code = server.proc.wait(BOUND)
+    server.pump.join(BOUND)
+    took = time.monotonic() - started
+    answers = sorted(uploads.wait(), key=lambda a: a[0] or 0)
+    statuses = [a[0] for a in answers]
+    check(statuses == [200, 503, 503, 503] and all(a[2] == "close" and a[1] == "1" for a in answers[1:]),
+          "at SIGTERM the store call under way is answered and the queued ones get 503 and a close")
+    check(code == 0 and took < 5 and not any("grace period" in line for line in server.log),
+          "SIGTERM behind a held-up store exits 0 within the grace period (%.2f s)" % took)
+
+
+def shutdown_under_load(binary, store):
+    server = Server(binary, store, ["--uid-rate", "0", "--address-rate", "0"])
+    stop = threading.Event()
+    counts = {"ok": 0, "refused": 0}
+    lock = threading.Lock()
+
+    def load(first):
+        n = first
+        while not stop.is_set():
+            connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=BOUND)
+            try:
+                while not stop.is_set():
+                    n += 1
+                    connection.request("GET", "/wumble/?uid=%s&topScore=%d&contry=&name=" % (uid_of(n), n))
+                    response = connection.getresponse()
+                    response.read()
+                    with lock:
+                        counts["ok" if response.status == 200 else "refused"] += 1
+                    if response.getheader("Connection") == "close":
+                        break
+            except OSError:
+                return  # the server has closed: the shutdown is under way
+            finally:
+                connection.close()
+
+    clients = [threading.Thread(target=load, args=(1000000 * (i + 1),), daemon=True) for i in range(48)]
+    for client in clients:
+        client.start()
+    time.sleep(1.5)
+    started = time.monotonic()
+    server.proc.send_signal(signal.SIGTERM)
+    code = server.proc.wait(BOUND)
+    server.pump.join(BOUND)
+    took = time.monotonic() - started
+    stop.set()
+    for client in clients:
+        client.join(BOUND)
+    check(counts["ok"] > 100, "the load was real (%d uploads answered)" % counts["ok"])
+    check(code == 0 and took < 5 and any("stopped" in line for line in server.log) and
+          not any("grace period" in line for line in server.log),
+          "SIGTERM under load exits 0 within the grace period (%.2f s)" % took)
 
 
 def main(binary, kind):
@@ -253,9 +391,14 @@ def main(binary, kind):
         if server.proc.poll() is None:
             server.proc.send_signal(signal.SIGTERM)
         code = server.proc.wait(BOUND)
+        server.pump.join(BOUND)
         idle.close()
     check(code == 0 and not any("grace period" in line for line in server.log),
           "SIGTERM with an idle connection open stops the server without waiting it out")
+
+    shutdown_under_load(binary, store)
+    if kind == "sqlite":
+        slow_store(binary, os.path.join(work, "slow.db"))
     return 0
 
 
