@@ -22,30 +22,15 @@ ServiceResponse tooMany() {
     return plain(429, "too many requests; try again in a minute");
 }
 
-// Names are made here from hex digits, but the list is XML: escape anyway, so a later real name (set by a
-// host) cannot break the file the dialog reads.
-std::string xmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c; break;
-        }
-    }
-    return out;
-}
-
+// Names are made here from hex digits, but the list is XML: escape anyway (the page's escaping serves
+// XML as well), so a later real name (set by a host) cannot break the file the dialog reads.
 void appendEntry(std::string& out, const std::string& rank, const std::string& name, const std::string& score,
                  bool self) {
     out += "    <dict>\n";
     out += "      <key>avatarURL</key><string></string>\n";
-    out += "      <key>name</key><string>" + xmlEscape(name) + "</string>\n";
-    out += "      <key>score</key><string>" + xmlEscape(score) + "</string>\n";
-    out += "      <key>rankNumber</key><string>" + xmlEscape(rank) + "</string>\n";
+    out += "      <key>name</key><string>" + LeaderboardPage::escape(name) + "</string>\n";
+    out += "      <key>score</key><string>" + LeaderboardPage::escape(score) + "</string>\n";
+    out += "      <key>rankNumber</key><string>" + LeaderboardPage::escape(rank) + "</string>\n";
     out += std::string("      <key>isSelf</key><string>") + (self ? "1" : "0") + "</string>\n";
     out += "    </dict>\n";
 }
