@@ -26,6 +26,8 @@
 # MEASURE_SECONDS=S (default 10) is each wrk run's length. wrk counts a request not answered within
 # its 2 s timeout as a timeout. Takes about MEASURE_SECONDS x 16 seconds, and some 30 s more to fill
 # the board.
+# MEASURE_ONLY=LIST (comma-separated, from sqlite, board, redis, hello, zadd; default all) runs only those
+# rows, for a quick look at one store while it is being worked on.
 set -euo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -268,10 +270,17 @@ def redis_store(connections):
 
 print("measuring: %d s a run; servers on CPUs %s (%d threads), load on CPUs %s (%d threads)"
       % (seconds, server_cpus, half, load_cpus, half), file=sys.stderr)
-measure_server("server, SQLite store", sqlite_store)
-if BOARD > 0:
+only = set(filter(None, os.environ.get("MEASURE_ONLY", "sqlite,board,redis,hello,zadd").split(",")))
+unknown = only - {"sqlite", "board", "redis", "hello", "zadd"}
+if unknown:
+    sys.exit("measure: MEASURE_ONLY names no rows called %s" % ", ".join(sorted(unknown)))
+complaint = None
+if "sqlite" in only:
+    measure_server("server, SQLite store", sqlite_store)
+if BOARD > 0 and "board" in only:
     measure_server("server, SQLite store, board of %s" % format(BOARD, ","), filled_sqlite_store)
-complaint = measure_server("server, Redis store", redis_store)
+if "redis" in only:
+    complaint = measure_server("server, Redis store", redis_store)
 if complaint is not None:
     line = complaint.splitlines()[0] if complaint else "no output"
     rows.append("| server, Redis store | — | skipped: this build refuses `--store redis://…` (%s) | | | | | |" % line)
@@ -280,6 +289,8 @@ for name, command in (
         ("hello, Beast (%d threads)" % half, [BEAST, "--listen", "127.0.0.1:0", "--threads", str(half)]),
         ("hello, httplib (pool of %d)" % half, [HTTPLIB, "--listen", "127.0.0.1:0", "--threads", str(half)]),
         ("hello, httplib (pool of 1,024)", [HTTPLIB, "--listen", "127.0.0.1:0", "--threads", "1024"])):
+    if "hello" not in only:
+        break
     for connections in CONNECTIONS:
         proc, port = start_listening(command, os.path.join(work, "hello.log"))
         if proc is None:
@@ -289,7 +300,7 @@ for name, command in (
         stop(proc)
         add_row(name, connections, result, "RSS %.1f MiB (peak %.1f)" % (rss / 1024.0, hwm / 1024.0))
 
-for connections in CONNECTIONS:
+for connections in CONNECTIONS if "zadd" in only else ():
     redis, port = start_redis("bench-%d" % connections)
     base = ["taskset", "-c", load_cpus, "redis-benchmark", "-p", str(port), "-t", "zadd", "-c", str(connections),
             "-r", str(PLAYERS), "--threads", str(half), "--csv"]
