@@ -70,12 +70,19 @@ long framesAskedFor(const std::string& text) {
     return total;
 }
 
-void launch() {
+// What the desktop program does when it stops, and the harness before a relaunch: the game goes, and
+// what was autoreleased since the last drawn frame is released. A script can leave the pool full: no
+// frame drains it while the game is in the background or has ended.
+void tearDown() {
     g_driver.reset();
     g_app.reset();
     engine::Director::getInstance()->reset();
     SceneManager::getInstance()->reset();
     SoundManager::destroyInstance();
+}
+
+void launch() {
+    tearDown();
     auto sounds = std::make_unique<engine::RecordingSoundEngine>();
     g_sounds = sounds.get();
     engine::SoundEngine::install(std::move(sounds));
@@ -112,6 +119,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     NetWorkData::setRankServer("");
     Communication::setHost(g_host.get());
     launch();
+    // Registered after the pool came to be, so this runs before the pool's own end.
+    std::atexit([] {
+        tearDown();
+        engine::AutoreleasePool::getInstance().clear();
+    });
     return 0;
 }
 
