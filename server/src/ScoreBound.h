@@ -1,16 +1,26 @@
 #pragma once
 // The highest final score one round can produce, from the round rules and the data tables (the
-// derivation is written out in docs/rank-protocol.md; the constants below are its inputs).
+// derivation is written out in docs/rank-protocol.md; the constants below are its inputs, and a game
+// test reads each of them back from the game's own code and tables).
 #include <cstdint>
 
 class ScoreBound {
 public:
-    // Frame interval 1/60 s; a tap is a touch that begins, and the board resolves at most one a frame.
+    // Frame interval 1/60 s; a tap is a touch that begins, and the count allows one a frame.
     static constexpr std::int64_t kTapsPerSecond = 60;
-    // 60 s, plus 5 s per time prop, one prop at most every 8 s (the shortest interval in the tables):
-    // T = 60 + 5T/8, so T = 160.
-    static constexpr std::int64_t kLongestRoundSeconds = 160;
+    // The countdown a round starts with.
+    static constexpr std::int64_t kRoundSeconds = 60;
+    // The most seconds one time prop adds (the largest of the rows a time prop can take its value from).
+    static constexpr std::int64_t kMostSecondsPerTimeProp = 5;
+    // One prop at a time, the next one at least this long after the last was drawn.
     static constexpr std::int64_t kShortestPropIntervalSeconds = 8;
+    static_assert(kMostSecondsPerTimeProp < kShortestPropIntervalSeconds,
+                  "time props adding more than the interval between them would make rounds endless");
+    // T = 60 + 5T/8, so T = 60 · 8 / (8 − 5) = 160 (rounded up).
+    static constexpr std::int64_t kLongestRoundSeconds =
+        (kRoundSeconds * kShortestPropIntervalSeconds + kShortestPropIntervalSeconds -
+         kMostSecondsPerTimeProp - 1) /
+        (kShortestPropIntervalSeconds - kMostSecondsPerTimeProp);
     // The whole 7 x 8 board in one tap, at the top rate of the group-size table.
     static constexpr std::int64_t kMostPiecesInOneTap = 56;
     static constexpr std::int64_t kTopPointsPerPiece = 2160;
@@ -19,13 +29,16 @@ public:
     // Level 90: the results multiply by 1 + 89/100, then round up.
     static constexpr std::int64_t kTopLevelBonusPercent = 89;
 
-    // The bound before the game's own 32-bit range is applied.
-    static constexpr std::int64_t unclamped() {
-        const std::int64_t tapScore = kMostPiecesInOneTap * kTopPointsPerPiece;
+    static constexpr std::int64_t mostInOneTap() { return kMostPiecesInOneTap * kTopPointsPerPiece; }
+    // The round's total before the level bonus.
+    static constexpr std::int64_t roundTotal() {
         const std::int64_t taps = kTapsPerSecond * kLongestRoundSeconds;
         const std::int64_t props = kLongestRoundSeconds / kShortestPropIntervalSeconds;
-        const std::int64_t round = taps * tapScore + props * (kTopScoreMultiplier - 1) * tapScore;
-        return (round * (100 + kTopLevelBonusPercent) + 99) / 100;
+        return taps * mostInOneTap() + props * (kTopScoreMultiplier - 1) * mostInOneTap();
+    }
+    // The bound before the game's own 32-bit range is applied.
+    static constexpr std::int64_t unclamped() {
+        return (roundTotal() * (100 + kTopLevelBonusPercent) + 99) / 100;
     }
     // What the server refuses above by default.
     static constexpr std::int64_t derived() { return unclamped() < kInt32Max ? unclamped() : kInt32Max; }
