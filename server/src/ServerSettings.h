@@ -18,8 +18,12 @@ struct ServerSettings {
     int threads = 2;
     // Store calls run on a pool of their own so a slow store cannot hold the threads that read, answer
     // /healthz and handle signals; the queue in front of it is bounded so a slow store sheds load (503)
-    // instead of piling up every request it is sent.
-    int storeThreads = 4;
+    // instead of piling up every request it is sent. Unless given, the store's own default: SQLite
+    // commits the uploads of every waiting thread together, so it wants many (they sleep while the group
+    // syncs); Redis gains nothing beyond its pool of connections.
+    static constexpr int kSqliteStoreThreads = 32;
+    static constexpr int kRedisStoreThreads = 4;
+    int storeThreads = kRedisStoreThreads;
     std::size_t storeQueue = 1024;
     std::int64_t maxScore = 0;  // 0: the derived bound
     std::int64_t uploadsPerUidPerMinute = 30;

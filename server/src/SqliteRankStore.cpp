@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <system_error>
 
 #include "Log.h"
 
@@ -166,6 +167,12 @@ std::unique_ptr<SqliteRankStore> SqliteRankStore::open(const std::string& path) 
         return nullptr;
     }
     store->m_nextSeq = lastSeq + 1;
+    try {
+        store->m_writerThread = std::thread([raw = store.get()] { raw->writeQueued(); });
+    } catch (const std::system_error& error) {
+        RANK_LOGE(kTag, "cannot start the writing thread for %s: %s", path.c_str(), error.what());
+        return nullptr;
+    }
     return store;
 }
 
@@ -239,13 +246,21 @@ bool SqliteRankStore::setUpBands(const std::string& path) {
 }
 
 SqliteRankStore::~SqliteRankStore() {
+    if (m_writerThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> queue(m_queueMutex);
+            m_closing = true;
+        }
+        m_queued.notify_one();
+        m_writerThread.join();
+    }
     closeConnection(m_reader);
     closeConnection(m_writer);
 }
 
 void SqliteRankStore::closeConnection(Connection& c) {
-    for (sqlite3_stmt* statement : {c.find, c.upsert, c.rankOf, c.above, c.below, c.top, c.count, c.remove,
-                                    c.begin, c.commit, c.rollback})
+    for (sqlite3_stmt* statement : {c.find, c.upsert, c.rankOf, c.above, c.below, c.top, c.tied, c.count,
+                                    c.remove, c.begin, c.commit, c.rollback})
         sqlite3_finalize(statement);
     if (c.db) sqlite3_close(c.db);
 }
@@ -271,6 +286,7 @@ bool SqliteRankStore::prepareAll(Connection& c, bool writer) {
          "SELECT uid, score, reached_at, seq FROM scores WHERE score < ?1 OR (score = ?1 AND seq > ?2) "
          "ORDER BY score DESC, seq ASC LIMIT ?3;"},
         {&c.top, "SELECT uid, score, reached_at, seq FROM scores ORDER BY score DESC, seq ASC LIMIT ?1;"},
+        {&c.tied, "SELECT COUNT(*) FROM scores WHERE score = ?1;"},
         {&c.count, count.c_str()},
         {&c.remove, "DELETE FROM scores WHERE uid = ?1;"},
         {&c.begin, writer ? "BEGIN IMMEDIATE;" : "BEGIN;"},
@@ -293,8 +309,28 @@ std::int64_t SqliteRankStore::rankOfLocked(Connection& c, std::int64_t score) {
     return 1 + sqlite3_column_int64(c.rankOf, 0);
 }
 
-std::vector<RankEntry> SqliteRankStore::readRows(Connection& c, sqlite3_stmt* statement) {
-    std::vector<RankEntry> rows;
+bool SqliteRankStore::tiedLocked(Connection& c, std::int64_t score, std::int64_t& players) {
+    StatementUse use(c.tied);
+    sqlite3_bind_int64(c.tied, 1, score);
+    if (sqlite3_step(c.tied) != SQLITE_ROW) {
+        RANK_LOGE(kTag, "a board read failed: %s", sqlite3_errmsg(c.db));
+        return false;
+    }
+    players = sqlite3_column_int64(c.tied, 0);
+    return true;
+}
+
+bool SqliteRankStore::playerCountLocked(Connection& c, std::int64_t& players) {
+    StatementUse use(c.count);
+    if (sqlite3_step(c.count) != SQLITE_ROW) {
+        RANK_LOGE(kTag, "a board read failed: %s", sqlite3_errmsg(c.db));
+        return false;
+    }
+    players = sqlite3_column_int64(c.count, 0);
+    return true;
+}
+
+bool SqliteRankStore::readRows(Connection& c, sqlite3_stmt* statement, std::vector<RankEntry>& rows) {
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         RankEntry entry;
@@ -304,12 +340,49 @@ std::vector<RankEntry> SqliteRankStore::readRows(Connection& c, sqlite3_stmt* st
         entry.reachedAt = sqlite3_column_int64(statement, 2);
         rows.push_back(entry);
     }
-    if (result != SQLITE_DONE) RANK_LOGE(kTag, "a board read failed: %s", sqlite3_errmsg(c.db));
-    // Rows come in board order, so a tie is a run of equal scores that shares one count.
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i].rank =
-            i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].rank : rankOfLocked(c, rows[i].score);
-    return rows;
+    if (result == SQLITE_DONE) return true;
+    RANK_LOGE(kTag, "a board read failed: %s", sqlite3_errmsg(c.db));
+    return false;
+}
+
+// Neighbours are contiguous in board order, so no score lies strictly between two of them: one step up
+// to a higher score passes exactly the players tied at that score, one step down exactly those tied at
+// the score left. Each rank follows from the player's own with one count of a tie, not a full count.
+bool SqliteRankStore::windowLocked(Connection& c, const RankEntry& self, std::int64_t seq, int before,
+                                   int after, std::vector<RankEntry>& rows) {
+    rows.clear();
+    if (before > 0) {
+        StatementUse use(c.above);
+        sqlite3_bind_int64(c.above, 1, self.score);
+        sqlite3_bind_int64(c.above, 2, seq);
+        sqlite3_bind_int(c.above, 3, before);
+        if (!readRows(c, c.above, rows)) return false;
+    }
+    RankEntry previous = self;
+    for (RankEntry& row : rows) {
+        std::int64_t tied = 0;
+        if (row.score != previous.score && !tiedLocked(c, row.score, tied)) return false;
+        row.rank = row.score == previous.score ? previous.rank : previous.rank - tied;
+        previous = row;
+    }
+    std::reverse(rows.begin(), rows.end());
+    rows.push_back(self);
+    if (after <= 0) return true;
+    const std::size_t first = rows.size();
+    {
+        StatementUse use(c.below);
+        sqlite3_bind_int64(c.below, 1, self.score);
+        sqlite3_bind_int64(c.below, 2, seq);
+        sqlite3_bind_int(c.below, 3, after);
+        if (!readRows(c, c.below, rows)) return false;
+    }
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        const RankEntry& above = rows[i - 1];
+        std::int64_t tied = 0;
+        if (rows[i].score != above.score && !tiedLocked(c, above.score, tied)) return false;
+        rows[i].rank = rows[i].score == above.score ? above.rank : above.rank + tied;
+    }
+    return true;
 }
 
 std::optional<RankEntry> SqliteRankStore::findLocked(Connection& c, const std::string& uid,
@@ -331,27 +404,51 @@ std::optional<RankEntry> SqliteRankStore::findLocked(Connection& c, const std::s
 }
 
 SubmitResult SqliteRankStore::submit(const std::string& uid, std::int64_t score, std::int64_t now) {
-    PendingUpload mine{uid, score, now, {}};
+    PendingUpload mine(uid, score, now);
+    enqueue(mine);
+    return mine.result;
+}
+
+UploadResult SqliteRankStore::submitAndLookAround(const std::string& uid, std::int64_t score,
+                                                  std::int64_t now, int before, int after) {
+    PendingUpload mine(uid, score, now);
+    mine.lookAround = true;
+    mine.before = before;
+    mine.after = after;
+    enqueue(mine);
+    UploadResult result;
+    result.submit = mine.result;
+    if (!result.submit.stored) return result;
+    result.around = std::move(mine.around);
+    result.playerCount = mine.playerCount;
+    return result;
+}
+
+void SqliteRankStore::enqueue(PendingUpload& mine) {
     std::unique_lock<std::mutex> queue(m_queueMutex);
     m_queue.push_back(&mine);
-    // Whoever finds no commit running writes everything queued so far, its own upload included; the
-    // others wait for that group to be on disk and then answer, or lead the next one.
-    while (!mine.done) {
-        if (m_committing) {
-            m_groupDone.wait(queue);
-            continue;
-        }
-        m_committing = true;
-        std::vector<PendingUpload*> group;
+    if (m_queue.size() == 1) m_queued.notify_one();
+    mine.committed.wait(queue, [&mine] { return mine.done; });
+}
+
+void SqliteRankStore::writeQueued() {
+    std::vector<PendingUpload*> group;
+    std::unique_lock<std::mutex> queue(m_queueMutex);
+    for (;;) {
+        m_queued.wait(queue, [this] { return m_closing || !m_queue.empty(); });
+        // Closing still writes what is queued: nobody is left waiting for an answer that never comes.
+        if (m_queue.empty()) return;
+        group.clear();
         group.swap(m_queue);
         queue.unlock();
         writeGroup(group);
         queue.lock();
-        for (PendingUpload* upload : group) upload->done = true;
-        m_committing = false;
-        m_groupDone.notify_all();
+        // Woken under the lock: once `done` is seen the caller returns and its upload is gone.
+        for (PendingUpload* upload : group) {
+            upload->done = true;
+            upload->committed.notify_one();
+        }
     }
-    return mine.result;
 }
 
 bool SqliteRankStore::execLocked(sqlite3_stmt* statement) {
@@ -381,7 +478,10 @@ void SqliteRankStore::writeGroup(const std::vector<PendingUpload*>& group) {
     if (ok) return;
     // One failure takes the whole group back, so no caller is told "stored" about a write that is gone.
     if (sqlite3_get_autocommit(m_writer.db) == 0) execLocked(m_writer.rollback);
-    for (PendingUpload* upload : group) upload->result = SubmitResult{};
+    for (PendingUpload* upload : group) {
+        upload->result = SubmitResult{};
+        upload->around.clear();
+    }
 }
 
 bool SqliteRankStore::writeOneLocked(PendingUpload& upload) {
@@ -408,6 +508,10 @@ bool SqliteRankStore::writeOneLocked(PendingUpload& upload) {
         RANK_LOGE(kTag, "a stored upload cannot be read back: %s", sqlite3_errmsg(m_writer.db));
         return false;
     }
+    if (upload.lookAround &&
+        (!windowLocked(m_writer, *self, seq, upload.before, upload.after, upload.around) ||
+         !playerCountLocked(m_writer, upload.playerCount)))
+        return false;
     result.stored = true;
     result.self = *self;
     return true;
@@ -449,25 +553,8 @@ std::vector<RankEntry> SqliteRankStore::neighbourhood(const std::string& uid, in
     ReadTransaction read(m_reader.begin, m_reader.commit);
     std::int64_t seq = 0;
     std::optional<RankEntry> self = findLocked(m_reader, uid, seq);
-    if (!self) return {};
     std::vector<RankEntry> rows;
-    if (before > 0) {
-        StatementUse use(m_reader.above);
-        sqlite3_bind_int64(m_reader.above, 1, self->score);
-        sqlite3_bind_int64(m_reader.above, 2, seq);
-        sqlite3_bind_int(m_reader.above, 3, before);
-        rows = readRows(m_reader, m_reader.above);
-        std::reverse(rows.begin(), rows.end());
-    }
-    rows.push_back(*self);
-    if (after > 0) {
-        StatementUse use(m_reader.below);
-        sqlite3_bind_int64(m_reader.below, 1, self->score);
-        sqlite3_bind_int64(m_reader.below, 2, seq);
-        sqlite3_bind_int(m_reader.below, 3, after);
-        std::vector<RankEntry> below = readRows(m_reader, m_reader.below);
-        rows.insert(rows.end(), below.begin(), below.end());
-    }
+    if (!self || !windowLocked(m_reader, *self, seq, before, after, rows)) return {};
     return rows;
 }
 
@@ -476,14 +563,20 @@ std::vector<RankEntry> SqliteRankStore::top(int count) {
     ReadTransaction read(m_reader.begin, m_reader.commit);
     StatementUse use(m_reader.top);
     sqlite3_bind_int(m_reader.top, 1, count);
-    return readRows(m_reader, m_reader.top);
+    std::vector<RankEntry> rows;
+    if (!readRows(m_reader, m_reader.top, rows)) return {};
+    // From the top of the board everyone before a row ranks strictly higher unless tied with it, so a
+    // rank is the position of the first row of its score.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].rank =
+            i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].rank : static_cast<std::int64_t>(i) + 1;
+    return rows;
 }
 
 std::int64_t SqliteRankStore::playerCount() {
     std::lock_guard<std::mutex> lock(m_readMutex);
-    StatementUse use(m_reader.count);
-    if (sqlite3_step(m_reader.count) != SQLITE_ROW) return 0;
-    return sqlite3_column_int64(m_reader.count, 0);
+    std::int64_t players = 0;
+    return playerCountLocked(m_reader, players) ? players : 0;
 }
 
 bool SqliteRankStore::remove(const std::string& uid, bool& failed) {

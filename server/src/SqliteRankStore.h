@@ -5,12 +5,16 @@
 //
 // A rank must not cost a walk over everyone above, so the file keeps player counts per score band at
 // several widths (kept by triggers, whoever writes the scores) and a rank is a few sums of sibling bands.
-// Uploads that arrive while a commit is syncing wait and are written together in the next transaction:
-// one sync pays for the group, and each caller is answered only once its own transaction has committed.
+// One writing thread takes every upload queued while its last commit was syncing and writes them in one
+// transaction: one sync pays for the group, and each caller is woken (alone: the others keep sleeping)
+// only once its own transaction has committed. A group is as large as the callers waiting at once.
+// The game's upload reads its whole reply (the neighbours and the count) inside that transaction, right
+// after its own write, so it never queues again for the reading connection.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RankStore.h"
@@ -34,14 +38,25 @@ public:
     std::vector<RankEntry> top(int count) override;
     std::int64_t playerCount() override;
     bool remove(const std::string& uid, bool& failed) override;
+    UploadResult submitAndLookAround(const std::string& uid, std::int64_t score, std::int64_t now, int before,
+                                     int after) override;
 
 private:
     struct PendingUpload {
+        PendingUpload(const std::string& uid, std::int64_t score, std::int64_t now)
+            : uid(uid), score(score), now(now) {}
         const std::string& uid;
         std::int64_t score;
         std::int64_t now;
+        // The window the reply shows; none when `lookAround` is false.
+        bool lookAround = false;
+        int before = 0;
+        int after = 0;
         SubmitResult result;
+        std::vector<RankEntry> around;
+        std::int64_t playerCount = 0;
         bool done = false;
+        std::condition_variable committed;
     };
 
     // A connection and its statements. Uploads are written on one; board reads run on the other inside
@@ -54,6 +69,7 @@ private:
         sqlite3_stmt* above = nullptr;
         sqlite3_stmt* below = nullptr;
         sqlite3_stmt* top = nullptr;
+        sqlite3_stmt* tied = nullptr;
         sqlite3_stmt* count = nullptr;
         sqlite3_stmt* remove = nullptr;
         sqlite3_stmt* begin = nullptr;
@@ -66,13 +82,20 @@ private:
     static bool prepareAll(Connection& connection, bool writer);
     static void closeConnection(Connection& connection);
     bool setUpBands(const std::string& path);
+    void enqueue(PendingUpload& upload);
+    void writeQueued();
     void writeGroup(const std::vector<PendingUpload*>& group);
     bool writeOneLocked(PendingUpload& upload);
     static bool execLocked(sqlite3_stmt* statement);
     static std::optional<RankEntry> findLocked(Connection& connection, const std::string& uid,
                                                std::int64_t& seq);
     static std::int64_t rankOfLocked(Connection& connection, std::int64_t score);
-    static std::vector<RankEntry> readRows(Connection& connection, sqlite3_stmt* statement);
+    static bool tiedLocked(Connection& connection, std::int64_t score, std::int64_t& players);
+    static bool playerCountLocked(Connection& connection, std::int64_t& players);
+    static bool readRows(Connection& connection, sqlite3_stmt* statement, std::vector<RankEntry>& rows);
+    // The player and up to `before` above and `after` below, in board order, each with its rank.
+    static bool windowLocked(Connection& connection, const RankEntry& self, std::int64_t seq, int before,
+                             int after, std::vector<RankEntry>& rows);
 
     // Each guards its connection; m_writeMutex also guards m_nextSeq.
     std::mutex m_writeMutex;
@@ -83,7 +106,8 @@ private:
 
     // The uploads waiting for the next group; never held while a connection's mutex is taken.
     std::mutex m_queueMutex;
-    std::condition_variable m_groupDone;
+    std::condition_variable m_queued;
     std::vector<PendingUpload*> m_queue;
-    bool m_committing = false;
+    bool m_closing = false;
+    std::thread m_writerThread;
 };

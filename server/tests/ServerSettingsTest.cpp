@@ -20,6 +20,28 @@ TEST(ServerSettingsTest, TheDocumentedCommandLineIsRead) {
     EXPECT_EQ(settings.storeQueue, 64u);
 }
 
+TEST(ServerSettingsTest, StoreThreadsDefaultToWhatTheStoreGainsFrom) {
+    const struct {
+        const char* store;
+        int threads;
+    } cases[] = {
+        {"sqlite:/tmp/x.db", ServerSettings::kSqliteStoreThreads},
+        {"redis://127.0.0.1:6379", ServerSettings::kRedisStoreThreads},
+    };
+    for (const auto& item : cases) {
+        ServerSettings settings;
+        std::string error;
+        ASSERT_TRUE(
+            ServerSettings::parse({"--listen", "127.0.0.1:8123", "--store", item.store}, settings, error))
+            << error;
+        EXPECT_EQ(settings.storeThreads, item.threads) << item.store;
+        ASSERT_TRUE(ServerSettings::parse(
+            {"--store-threads", "3", "--listen", "127.0.0.1:8123", "--store", item.store}, settings, error))
+            << error;
+        EXPECT_EQ(settings.storeThreads, 3) << item.store;
+    }
+}
+
 TEST(ServerSettingsTest, ARedisStoreIsReadFromItsUrl) {
     const struct {
         const char* url;

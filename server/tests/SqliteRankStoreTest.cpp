@@ -182,6 +182,37 @@ TEST_F(SqliteRankStoreTest, AFileWrittenWithoutTheStoreGetsRightCountsWhenOpened
     }
 }
 
+// The reply's window is read inside the write, its ranks derived from the player's own through the ties
+// it steps over: each row must still be the replay's row with the replay's rank.
+TEST_F(SqliteRankStoreTest, AnUploadsWindowAndCountMatchAPlainReplayThroughTies) {
+    BoardModel model;
+    std::mt19937 random(99);
+    for (int i = 0; i < 1500; ++i) {
+        const std::string id = uid(static_cast<int>(random() % 600));
+        const std::int64_t score = random() % 3 == 0 ? pickScore(random) : 5000 + random() % 6;
+        const int before = static_cast<int>(random() % 4);
+        const int after = static_cast<int>(random() % 4);
+        const UploadResult result = m_store->submitAndLookAround(id, score, i, before, after);
+        model.submit(id, score);
+        ASSERT_TRUE(result.submit.stored);
+        const auto board = model.board();
+        std::size_t at = 0;
+        while (board[at].first != id) ++at;
+        const std::size_t first = at >= static_cast<std::size_t>(before) ? at - before : 0;
+        const std::size_t last = std::min(board.size(), at + after + 1);
+        ASSERT_EQ(result.around.size(), last - first) << i;
+        for (std::size_t row = first; row < last; ++row) {
+            const RankEntry& got = result.around[row - first];
+            ASSERT_EQ(got.uid, board[row].first) << i;
+            ASSERT_EQ(got.score, board[row].second) << i;
+            ASSERT_EQ(got.rank, model.rankOf(board[row].second)) << i;
+        }
+        ASSERT_EQ(result.submit.self.rank, model.rankOf(result.submit.self.score)) << i;
+        ASSERT_EQ(result.playerCount, static_cast<std::int64_t>(model.size())) << i;
+    }
+    expectBoardIs(model);
+}
+
 TEST_F(SqliteRankStoreTest, ConcurrentUploadersEachGetTheirOwnAnswerAndTheBoardIsRight) {
     constexpr int kThreads = 8;
     constexpr int kPlayersEach = 40;
