@@ -85,6 +85,14 @@ void accept(asio::io_context& io, tcp::acceptor& acceptor) {
                           [&io, &acceptor](beast::error_code error, tcp::socket socket) {
                               if (error == asio::error::operation_aborted) return;
                               if (!error) std::make_shared<HelloSession>(std::move(socket))->start();
+                              // Take every connection already waiting, not one a turn: under load a
+                              // turn of the queue is all the ready sessions' work, so a burst of a
+                              // thousand connects would wait up to a second to be accepted.
+                              beast::error_code more;
+                              while (!error && !more) {
+                                  tcp::socket next = acceptor.accept(asio::make_strand(io), more);
+                                  if (!more) std::make_shared<HelloSession>(std::move(next))->start();
+                              }
                               accept(io, acceptor);
                           });
 }
@@ -126,6 +134,8 @@ int main(int argc, char** argv) {
     if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);
     if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+    // The accept handler drains the backlog with accepts that must not block once it is empty.
+    if (!error) acceptor.non_blocking(true, error);
     if (error) {
         std::fprintf(stderr, "hello_beast: cannot listen on %s: %s\n", address.c_str(),
                      error.message().c_str());

@@ -56,6 +56,8 @@ bool HttpServer::listen(const std::string& address, unsigned short port) {
     if (!error) m_acceptor.set_option(boost::asio::socket_base::reuse_address(true), error);
     if (!error) m_acceptor.bind(endpoint, error);
     if (!error) m_acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+    // accept() drains the backlog with accepts that must not block once it is empty.
+    if (!error) m_acceptor.non_blocking(true, error);
     if (error) {
         RANK_LOGE(kTag, "cannot listen on %s:%u: %s", address.c_str(), port, error.message().c_str());
         return false;
@@ -69,11 +71,12 @@ void HttpServer::accept() {
     m_acceptor.async_accept(boost::asio::make_strand(m_io), [this](boost::system::error_code error,
                                                                    boost::asio::ip::tcp::socket socket) {
         if (error == boost::asio::error::operation_aborted) return;
-        if (!error) {
-            auto session = std::make_shared<HttpSession>(std::move(socket), *this, m_service, m_limits);
+        // False once the server has stopped: the connection is dropped and accepting ends.
+        auto adopt = [this](boost::asio::ip::tcp::socket accepted) {
+            auto session = std::make_shared<HttpSession>(std::move(accepted), *this, m_service, m_limits);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_stopped) return;
+                if (m_stopped) return false;
                 m_sessions.erase(
                     std::remove_if(m_sessions.begin(), m_sessions.end(),
                                    [](const std::weak_ptr<HttpSession>& s) { return s.expired(); }),
@@ -81,7 +84,16 @@ void HttpServer::accept() {
                 m_sessions.push_back(session);
             }
             session->start();
-        } else {
+            return true;
+        };
+        // Every connection already waiting is taken now, not one a turn of the queue: under load a turn
+        // is all the ready sessions' work, so the last of a burst of connects waited seconds to be
+        // accepted while their requests counted as late.
+        while (!error) {
+            if (!adopt(std::move(socket))) return;
+            socket = m_acceptor.accept(boost::asio::make_strand(m_io), error);
+        }
+        if (error != boost::asio::error::would_block && error != boost::asio::error::try_again) {
             // Out of descriptors and the like: a later accept may succeed, but retrying at once would
             // spin and flood the log.
             RANK_LOGW(kTag, "accept failed: %s; retrying in 100 ms", error.message().c_str());

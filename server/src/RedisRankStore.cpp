@@ -17,69 +17,88 @@ const timeval kCommandTimeout = {2, 0};
 
 // Shared by every script. SPAN is 2^22: the order key is best * SPAN + tail (RedisRankStore.h). Lua's
 // tostring() keeps only 14 digits, and order keys reach 16, so every key sent to Redis goes through key().
+// Each redis.call() costs Redis about a microsecond beyond the command itself, so the scripts make as few
+// as the answer allows.
 const char* const kPrelude = R"lua(
 local SPAN = 4194304
 local function key(x) return string.format('%.0f', x) end
 local function bestOf(orderKey) return math.floor(tonumber(orderKey) / SPAN) end
 local function higherThan(order, best) return redis.call('ZCOUNT', order, key((best + 1) * SPAN), '+inf') end
--- Players first..last in board order, as uid, best, rank, reached at. Only the first row of the window
--- needs a count: a row whose best differs from the row before is the first of its tie, so its rank is
--- its position.
+-- Players first..last in board order, as uid, best, rank, reached at. A row whose best differs from the
+-- row before it leads its tie, so its rank is its position + 1; the read starts one row above the window
+-- to know that of the first row too, and only a first row that ties with the row above needs a count.
 local function window(order, reached, first, last)
-  local rows = redis.call('ZREVRANGE', order, first, last, 'WITHSCORES')
+  local from = first
+  if from > 0 then from = first - 1 end
+  local rows = redis.call('ZREVRANGE', order, from, last, 'WITHSCORES')
+  local start = 1 + 2 * (first - from)
+  if start > #rows then return {} end
+  local uids = {}
+  for i = start, #rows, 2 do uids[#uids + 1] = rows[i] end
+  -- In parts, as unpack() is bounded by Lua's stack.
+  local times = {}
+  for i = 1, #uids, 1000 do
+    local part = redis.call('HMGET', reached, unpack(uids, i, math.min(i + 999, #uids)))
+    for j = 1, #part do times[#times + 1] = part[j] end
+  end
   local out = {}
   local previous, rank = nil, 0
-  for i = 1, #rows, 2 do
+  if start > 1 then previous = bestOf(rows[2]) end
+  for i = start, #rows, 2 do
+    local row = (i - start) / 2
     local best = bestOf(rows[i + 1])
     if best ~= previous then
-      if previous == nil then rank = 1 + higherThan(order, best) else rank = first + (i + 1) / 2 end
-      previous = best
+      rank = first + row + 1
+    elseif i == start then
+      rank = 1 + higherThan(order, best)
     end
+    previous = best
     out[#out + 1] = rows[i]
     out[#out + 1] = best
     out[#out + 1] = rank
-    out[#out + 1] = tonumber(redis.call('HGET', reached, rows[i])) or 0
+    out[#out + 1] = tonumber(times[row + 1]) or 0
   end
   return out
 end
--- The write of an upload: keeps max(old best, score). Answers improved, best, reached at, rank, and 1 when
--- the tail ran out at that best. ZADD GT leaves a key that is not higher alone, but the comparison is
--- made first on the best itself: a new tail is only handed out for a raise, so an equal score never
--- moves the player behind those who tied later.
+-- The write of an upload: keeps max(old best, score). Answers improved (1 or 0), the best, and 1 when the
+-- tail ran out at that best. ZADD GT leaves a key that is not higher alone, but the comparison is made
+-- first on the best itself: a new tail is only handed out for a raise, so an equal score never moves the
+-- player behind those who tied later.
 local function write(order, reached, uid, score, now)
   local old = redis.call('ZSCORE', order, uid)
-  local improved, saturated = 0, 0
-  if not old or score > bestOf(old) then
-    local base = score * SPAN
-    local tail = SPAN - 1
-    local lowest = redis.call('ZRANGEBYSCORE', order, key(base), key(base + SPAN - 1), 'WITHSCORES', 'LIMIT', 0, 1)
-    if #lowest > 0 then
-      tail = tonumber(lowest[2]) - base - 1
-      if tail < 0 then tail, saturated = 0, 1 end
-    end
-    redis.call('ZADD', order, 'GT', key(base + tail), uid)
-    redis.call('HSET', reached, uid, now)
-    improved = 1
+  if old and score <= bestOf(old) then return 0, bestOf(old), 0 end
+  local base = score * SPAN
+  local tail, saturated = SPAN - 1, 0
+  local lowest = redis.call('ZRANGEBYSCORE', order, key(base), key(base + SPAN - 1), 'WITHSCORES', 'LIMIT', 0, 1)
+  if #lowest > 0 then
+    tail = tonumber(lowest[2]) - base - 1
+    if tail < 0 then tail, saturated = 0, 1 end
   end
-  local best = bestOf(redis.call('ZSCORE', order, uid))
-  return {improved, best, tonumber(redis.call('HGET', reached, uid)) or 0, 1 + higherThan(order, best), saturated}
+  redis.call('ZADD', order, 'GT', key(base + tail), uid)
+  redis.call('HSET', reached, uid, now)
+  return 1, score, saturated
 end
 )lua";
 
-// KEYS: order, reached. ARGV: uid, score, now.
+// KEYS: order, reached. ARGV: uid, score, now. Answers improved, best, reached at, rank, tail ran out.
 const char* const kSubmitBody = R"lua(
-return write(KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2]), ARGV[3])
+local improved, best, saturated = write(KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2]), ARGV[3])
+local reachedAt = tonumber(ARGV[3])
+if improved == 0 then reachedAt = tonumber(redis.call('HGET', KEYS[2], ARGV[1])) or 0 end
+return {improved, best, reachedAt, 1 + higherThan(KEYS[1], best), saturated}
 )lua";
 
-// KEYS: order, reached. ARGV: uid, score, now, before, after. Answers the write's five fields, the
-// player count, then the window's rows, all from the board the write left.
+// KEYS: order, reached. ARGV: uid, score, now, before, after. Answers the write's five fields (as the
+// submit script does), the player count, then the window's rows, all from the board the write left. The
+// window always holds the player, so the player's rank and reach time are read from its row.
 const char* const kUploadBody = R"lua(
-local out = write(KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2]), ARGV[3])
-out[#out + 1] = redis.call('ZCARD', KEYS[1])
+local improved, best, saturated = write(KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2]), ARGV[3])
 local position = redis.call('ZREVRANK', KEYS[1], ARGV[1])
 local first = position - tonumber(ARGV[4])
 if first < 0 then first = 0 end
 local rows = window(KEYS[1], KEYS[2], first, position + tonumber(ARGV[5]))
+local self = 4 * (position - first)
+local out = {improved, best, rows[self + 4], rows[self + 3], saturated, redis.call('ZCARD', KEYS[1])}
 for i = 1, #rows do out[#out + 1] = rows[i] end
 return out
 )lua";

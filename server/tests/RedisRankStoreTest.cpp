@@ -47,6 +47,24 @@ TEST_P(RedisRankStoreTest, TiesBeyondTheTailsStillShareTheRank) {
     EXPECT_EQ(m_store->playerCount(), 3);
 }
 
+TEST_P(RedisRankStoreTest, ALongTopKeepsEveryRowsRankAndReachTime) {
+    // More rows than the script reads reach times for in one command, in ties of two.
+    constexpr int kPlayers = 2500;
+    for (int player = 0; player < kPlayers; ++player)
+        ASSERT_TRUE(m_store->submit(uid(player), player / 2, 1000 + player).stored);
+    const std::vector<RankEntry> board = m_store->top(kPlayers);
+    ASSERT_EQ(board.size(), static_cast<std::size_t>(kPlayers));
+    for (int row = 0; row < kPlayers; ++row) {
+        // Best first; of a tie, the player who reached it first.
+        const int player = kPlayers - 2 + (row % 2) - 2 * (row / 2);
+        SCOPED_TRACE(row);
+        EXPECT_EQ(board[row].uid, uid(player));
+        EXPECT_EQ(board[row].score, player / 2);
+        EXPECT_EQ(board[row].rank, row / 2 * 2 + 1);
+        EXPECT_EQ(board[row].reachedAt, 1000 + player);
+    }
+}
+
 TEST_P(RedisRankStoreTest, UploadsInOneCallFromManyThreadsEachAnswerTheirOwnPlayer) {
     constexpr int kThreads = 8;
     constexpr int kPerThread = 40;
