@@ -20,14 +20,16 @@
 # bench/hello_httplib (cmake --build BUILD_DIR --target glintfall-rank-server hello_beast hello_httplib).
 # Needs wrk, redis-server and redis-benchmark (scripts/setup-deps installs them).
 #
-# MEASURE_CORES=N (default: 8, or fewer if the machine has fewer) is how many CPUs the run uses: the
-# first half runs the servers (each with that many threads; redis-server is single-threaded), the other
-# half the load (wrk and redis-benchmark with that many threads), so the two never compete for a core.
+# MEASURE_CORES=N (default: 9, or fewer if the machine has fewer; at least 3) is how many CPUs the run
+# uses: the first runs every redis-server (single-threaded) alone, half of the others the servers (each
+# with that many threads), the other half the load (wrk and redis-benchmark with that many threads), so
+# none of them compete for a core.
 # MEASURE_SECONDS=S (default 10) is each wrk run's length. wrk counts a request not answered within
 # its 2 s timeout as a timeout. Takes about MEASURE_SECONDS x 16 seconds, and some 30 s more to fill
 # the board.
 # MEASURE_ONLY=LIST (comma-separated, from sqlite, board, redis, hello, zadd; default all) runs only those
-# rows, for a quick look at one store while it is being worked on.
+# rows, for a quick look at one store while it is being worked on. MEASURE_SERVER_ARGS="…" adds options to
+# every run of the rank server (--store-threads 16, say).
 set -euo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -59,21 +61,28 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/glintfall-rank-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$build" "$here/uploads.lua" "$work" "${MEASURE_CORES:-8}" "${MEASURE_SECONDS:-10}" \
+python3 - "$build" "$here/uploads.lua" "$work" "${MEASURE_CORES:-9}" "${MEASURE_SECONDS:-10}" \
     "${MEASURE_BOARD:-1000000}" <<'PYTHON'
 import os, re, shutil, signal, socket, sqlite3, subprocess, sys, time
 
 build, script, work = sys.argv[1], sys.argv[2], sys.argv[3]
 cores, seconds, BOARD = int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
 available = sorted(os.sched_getaffinity(0))
-cores = max(2, min(cores, len(available)))
-half = cores // 2
-server_cpus = ",".join(str(c) for c in available[:half])
-load_cpus = ",".join(str(c) for c in available[half:2 * half])
+cores = max(3, min(cores, len(available)))
+if cores > len(available):
+    sys.exit("measure: at least 3 CPUs are needed (one for redis-server, one for the server, one for the load)")
+# redis-server gets a CPU of its own, as a Redis of a deployment has its own machine or core: sharing the
+# server's CPUs, its one thread is preempted mid-script by the server's threads, and the store row would
+# measure that instead of the store. The ZADD yardstick runs on the same CPU.
+redis_cpus = str(available[0])
+half = (cores - 1) // 2
+server_cpus = ",".join(str(c) for c in available[1:1 + half])
+load_cpus = ",".join(str(c) for c in available[1 + half:1 + 2 * half])
 SERVER = os.path.join(build, "server", "glintfall-rank-server")
 BEAST = os.path.join(build, "bench", "hello_beast")
 HTTPLIB = os.path.join(build, "bench", "hello_httplib")
 CONNECTIONS = (64, 1000)
+EXTRA = os.environ.get("MEASURE_SERVER_ARGS", "").split()
 PLAYERS = 1000000
 
 
@@ -116,7 +125,7 @@ def stop(proc):
 
 def start_redis(name):
     port = free_port()
-    proc = subprocess.Popen(["taskset", "-c", server_cpus, "redis-server", "--port", str(port), "--bind",
+    proc = subprocess.Popen(["taskset", "-c", redis_cpus, "redis-server", "--port", str(port), "--bind",
                              "127.0.0.1", "--save", "", "--appendonly", "no", "--dir", work,
                              "--maxclients", "4000", "--logfile", os.path.join(work, name + ".log")],
                             stdout=subprocess.DEVNULL)
@@ -197,7 +206,7 @@ def measure_server(name, store_for):
         store, redis = store_for(connections)
         before = redis_memory(redis[1]) if redis else 0
         proc, port = start_listening([SERVER, "--listen", "127.0.0.1:0", "--store", store, "--threads", str(half),
-                                      "--uid-rate", "0", "--address-rate", "0"],
+                                      "--uid-rate", "0", "--address-rate", "0"] + EXTRA,
                                      os.path.join(work, "%s-%d.log" % (name, connections)))
         if proc is None:
             if redis:
@@ -268,8 +277,8 @@ def redis_store(connections):
     return "redis://127.0.0.1:%d" % redis[1], redis
 
 
-print("measuring: %d s a run; servers on CPUs %s (%d threads), load on CPUs %s (%d threads)"
-      % (seconds, server_cpus, half, load_cpus, half), file=sys.stderr)
+print("measuring: %d s a run; redis-server on CPU %s, servers on CPUs %s (%d threads), load on CPUs %s "
+      "(%d threads)" % (seconds, redis_cpus, server_cpus, half, load_cpus, half), file=sys.stderr)
 only = set(filter(None, os.environ.get("MEASURE_ONLY", "sqlite,board,redis,hello,zadd").split(",")))
 unknown = only - {"sqlite", "board", "redis", "hello", "zadd"}
 if unknown:

@@ -31,7 +31,8 @@ class RedisRankStore final : public RankStore {
 public:
     // The highest best the order key holds exactly; a higher score is refused (`stored` false).
     static constexpr std::int64_t kHighestScore = 2147483647;
-    // More than the server's default store threads; a call beyond it waits for a connection to come free.
+    // As many as the server's default store threads for Redis; a call beyond it waits for a connection
+    // to come free.
     static constexpr std::size_t kMaxConnections = 16;
 
     // Null when Redis does not answer or refuses the scripts; the reason is logged. `board` names the

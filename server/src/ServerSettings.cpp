@@ -44,7 +44,7 @@ const char* ServerSettings::usage() {
            "  --admin-token-file FILE     bearer token for POST /admin/remove (moderation off without it)\n"
            "  --threads N                 server threads on the one event loop (default 2)\n"
            "  --store-threads N           threads that run the store's calls; with SQLite also the most\n"
-           "                              uploads written in one commit (default 32 with SQLite, 4 with "
+           "                              uploads written in one commit (default 32 with SQLite, 16 with "
            "Redis)\n"
            "  --store-queue N             calls waiting for a store thread (default 1024; more get 503)\n"
            "  --max-score N               refuse scores above N (default: the derived round bound)\n"

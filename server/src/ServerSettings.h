@@ -20,9 +20,9 @@ struct ServerSettings {
     // /healthz and handle signals; the queue in front of it is bounded so a slow store sheds load (503)
     // instead of piling up every request it is sent. Unless given, the store's own default: SQLite
     // commits the uploads of every waiting thread together, so it wants many (they sleep while the group
-    // syncs); Redis gains nothing beyond its pool of connections.
+    // syncs); Redis gains up to its pool of connections (one busy connection a thread), and no more.
     static constexpr int kSqliteStoreThreads = 32;
-    static constexpr int kRedisStoreThreads = 4;
+    static constexpr int kRedisStoreThreads = 16;
     int storeThreads = kRedisStoreThreads;
     std::size_t storeQueue = 1024;
     std::int64_t maxScore = 0;  // 0: the derived bound
