@@ -23,6 +23,8 @@ import tempfile
 import threading
 import time
 
+from loopback_redis import LoopbackRedis, free_port
+
 BOUND = 20  # seconds any one wait may take before the test gives up
 
 A = "0" * 31 + "a"
@@ -30,43 +32,6 @@ B = "0" * 31 + "b"
 C = "0" * 31 + "c"
 D = "0" * 31 + "d"
 TOKEN = "moderation-token-for-the-test-0123456789"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class Redis:
-    def __init__(self):
-        self.port = free_port()
-        self.proc = subprocess.Popen(
-            ["redis-server", "--port", str(self.port), "--bind", "127.0.0.1", "--save", "",
-             "--appendonly", "no", "--loglevel", "warning"], stdout=subprocess.DEVNULL)
-        give_up = time.monotonic() + 10
-        while time.monotonic() < give_up:
-            if self.proc.poll() is not None:
-                raise AssertionError("redis-server exited at start")
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=1) as s:
-                    s.sendall(b"PING\r\n")
-                    if s.recv(64).startswith(b"+PONG"):
-                        return
-            except OSError:
-                pass
-            time.sleep(0.02)
-        self.stop()
-        raise AssertionError("redis-server did not answer PING within 10 s")
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(BOUND)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
 
 
 class Server:
@@ -276,9 +241,9 @@ def main(binary, kind):
     work = tempfile.mkdtemp(prefix="rank-http-")
     atexit.register(shutil.rmtree, work, True)
     if kind == "redis":
-        redis = Redis()
+        redis = LoopbackRedis(bound=BOUND)
         atexit.register(redis.stop)
-        store = "redis://127.0.0.1:%d" % redis.port
+        store = redis.url()
         # Nothing listens there: the server must say so and exit with 1, not serve without a board.
         refused = subprocess.run([binary, "--listen", "127.0.0.1:0", "--store",
                                   "redis://127.0.0.1:%d" % free_port()],

@@ -30,6 +30,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lib_e2e as e2e  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "server", "tests"))
+from loopback_redis import LoopbackRedis  # noqa: E402
+
 ADDRESS_A = "02:00:00:00:00:0a"
 ADDRESS_B = "02:00:00:00:00:0b"
 CLOCK = 1700000000
@@ -58,12 +61,6 @@ def uid(address):
     return hashlib.md5(address.encode()).hexdigest()
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def stop(process):
     if process.poll() is None:
         process.terminate()
@@ -72,33 +69,6 @@ def stop(process):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-
-
-class Redis:
-    """A redis-server of the test's own on loopback, with nothing kept on disk."""
-
-    def __init__(self):
-        self.port = free_port()
-        self.process = subprocess.Popen(
-            ["redis-server", "--port", str(self.port), "--bind", "127.0.0.1", "--save", "",
-             "--appendonly", "no", "--loglevel", "warning"], stdout=subprocess.DEVNULL)
-        give_up = time.monotonic() + 10
-        while time.monotonic() < give_up:
-            if self.process.poll() is not None:
-                raise RoadFailed("redis-server exited at start")
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=1) as s:
-                    s.sendall(b"PING\r\n")
-                    if s.recv(64).startswith(b"+PONG"):
-                        return
-            except OSError:
-                pass
-            time.sleep(0.02)
-        stop(self.process)
-        raise RoadFailed("redis-server did not answer PING within 10 s")
-
-    def url(self):
-        return "redis://127.0.0.1:%d" % self.port
 
 
 class RankServer:
@@ -508,7 +478,7 @@ def main():
     redis = None
     try:
         if args.store == "redis":
-            redis = Redis()
+            redis = LoopbackRedis(failure=RoadFailed)
             store = redis.url()
         else:
             store = "sqlite:" + os.path.join(work, "scores.db")
@@ -517,7 +487,7 @@ def main():
         check.that(False, str(failed))
     finally:
         if redis:
-            stop(redis.process)
+            redis.stop()
         shutil.rmtree(work, ignore_errors=True)
     check.finish()
 
