@@ -29,7 +29,9 @@ struct SubmitResult {
 // made.
 struct UploadResult {
     SubmitResult submit;
-    // neighbourhood(uid, before, after) after the write; empty when the write failed.
+    // neighbourhood(uid, before, after) after the write; empty when the write failed. Only the player's
+    // own row must carry its reach time: the reply shows no one else's, and the Redis store would pay a
+    // lookup a row for them (it leaves them 0; SQLite reads them with the rows anyway).
     std::vector<RankEntry> around;
     std::int64_t playerCount = 0;
 };

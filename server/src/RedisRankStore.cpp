@@ -3,7 +3,9 @@
 #include <hiredis/hiredis.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Log.h"
 
@@ -14,121 +16,6 @@ const char* const kTag = "RedisRankStore";
 // A stalled Redis must not hold every server thread for ever: the call fails and the next one reconnects.
 const timeval kConnectTimeout = {2, 0};
 const timeval kCommandTimeout = {2, 0};
-
-// Shared by every script. SPAN is 2^22: the order key is best * SPAN + tail (RedisRankStore.h). Lua's
-// tostring() keeps only 14 digits, and order keys reach 16, so every key sent to Redis goes through key().
-// Each redis.call() costs Redis about a microsecond beyond the command itself, so the scripts make as few
-// as the answer allows.
-const char* const kPrelude = R"lua(
-local SPAN = 4194304
-local function key(x) return string.format('%.0f', x) end
-local function bestOf(orderKey) return math.floor(tonumber(orderKey) / SPAN) end
-local function higherThan(order, best) return redis.call('ZCOUNT', order, key((best + 1) * SPAN), '+inf') end
--- Players first..last in board order, as uid, best, rank, reached at. A row whose best differs from the
--- row before it leads its tie, so its rank is its position + 1; the read starts one row above the window
--- to know that of the first row too, and only a first row that ties with the row above needs a count.
-local function window(order, reached, first, last)
-  local from = first
-  if from > 0 then from = first - 1 end
-  local rows = redis.call('ZREVRANGE', order, from, last, 'WITHSCORES')
-  local start = 1 + 2 * (first - from)
-  if start > #rows then return {} end
-  local uids = {}
-  for i = start, #rows, 2 do uids[#uids + 1] = rows[i] end
-  -- In parts, as unpack() is bounded by Lua's stack.
-  local times = {}
-  for i = 1, #uids, 1000 do
-    local part = redis.call('HMGET', reached, unpack(uids, i, math.min(i + 999, #uids)))
-    for j = 1, #part do times[#times + 1] = part[j] end
-  end
-  local out = {}
-  local previous, rank = nil, 0
-  if start > 1 then previous = bestOf(rows[2]) end
-  for i = start, #rows, 2 do
-    local row = (i - start) / 2
-    local best = bestOf(rows[i + 1])
-    if best ~= previous then
-      rank = first + row + 1
-    elseif i == start then
-      rank = 1 + higherThan(order, best)
-    end
-    previous = best
-    out[#out + 1] = rows[i]
-    out[#out + 1] = best
-    out[#out + 1] = rank
-    out[#out + 1] = tonumber(times[row + 1]) or 0
-  end
-  return out
-end
--- The write of an upload: keeps max(old best, score). Answers improved (1 or 0), the best, and 1 when the
--- tail ran out at that best. ZADD GT leaves a key that is not higher alone, but the comparison is made
--- first on the best itself: a new tail is only handed out for a raise, so an equal score never moves the
--- player behind those who tied later.
-local function write(order, reached, uid, score, now)
-  local old = redis.call('ZSCORE', order, uid)
-  if old and score <= bestOf(old) then return 0, bestOf(old), 0 end
-  local base = score * SPAN
-  local tail, saturated = SPAN - 1, 0
-  local lowest = redis.call('ZRANGEBYSCORE', order, key(base), key(base + SPAN - 1), 'WITHSCORES', 'LIMIT', 0, 1)
-  if #lowest > 0 then
-    tail = tonumber(lowest[2]) - base - 1
-    if tail < 0 then tail, saturated = 0, 1 end
-  end
-  redis.call('ZADD', order, 'GT', key(base + tail), uid)
-  redis.call('HSET', reached, uid, now)
-  return 1, score, saturated
-end
-)lua";
-
-// KEYS: order, reached. ARGV: uid, score, now. Answers improved, best, reached at, rank, tail ran out.
-const char* const kSubmitBody = R"lua(
-local improved, best, saturated = write(KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2]), ARGV[3])
-local reachedAt = tonumber(ARGV[3])
-if improved == 0 then reachedAt = tonumber(redis.call('HGET', KEYS[2], ARGV[1])) or 0 end
-return {improved, best, reachedAt, 1 + higherThan(KEYS[1], best), saturated}
-)lua";
-
-// KEYS: order, reached. ARGV: uid, score, now, before, after. Answers the write's five fields (as the
-// submit script does), the player count, then the window's rows, all from the board the write left. The
-// window always holds the player, so the player's rank and reach time are read from its row.
-const char* const kUploadBody = R"lua(
-local improved, best, saturated = write(KEYS[1], KEYS[2], ARGV[1], tonumber(ARGV[2]), ARGV[3])
-local position = redis.call('ZREVRANK', KEYS[1], ARGV[1])
-local first = position - tonumber(ARGV[4])
-if first < 0 then first = 0 end
-local rows = window(KEYS[1], KEYS[2], first, position + tonumber(ARGV[5]))
-local self = 4 * (position - first)
-local out = {improved, best, rows[self + 4], rows[self + 3], saturated, redis.call('ZCARD', KEYS[1])}
-for i = 1, #rows do out[#out + 1] = rows[i] end
-return out
-)lua";
-
-// KEYS: order, reached. ARGV: uid, before, after. The window is read in the same script as the player's
-// position, so an upload between the two cannot slide the player out of it.
-const char* const kAroundBody = R"lua(
-local position = redis.call('ZREVRANK', KEYS[1], ARGV[1])
-if not position then return {} end
-local first = position - tonumber(ARGV[2])
-if first < 0 then first = 0 end
-return window(KEYS[1], KEYS[2], first, position + tonumber(ARGV[3]))
-)lua";
-
-// KEYS: order, reached. ARGV: count (at least 1).
-const char* const kTopBody = R"lua(
-return window(KEYS[1], KEYS[2], 0, tonumber(ARGV[1]) - 1)
-)lua";
-
-// KEYS: order, reached. ARGV: uid. Answers 1 when the player had a score.
-const char* const kRemoveBody = R"lua(
-local removed = redis.call('ZREM', KEYS[1], ARGV[1])
-redis.call('HDEL', KEYS[2], ARGV[1])
-return removed
-)lua";
-
-std::string scriptText(int script) {
-    const char* const bodies[] = {kSubmitBody, kAroundBody, kTopBody, kRemoveBody, kUploadBody};
-    return std::string(kPrelude) + bodies[script];
-}
 
 bool isInteger(const redisReply* reply) {
     return reply && reply->type == REDIS_REPLY_INTEGER;
@@ -173,9 +60,13 @@ std::unique_ptr<RedisRankStore> RedisRankStore::open(const std::string& host, un
     // touch both.
     store->m_orderKey = "glintfall:{" + board + "}:order";
     store->m_reachedKey = "glintfall:{" + board + "}:reached";
-    Lease first(*store);
-    if (!store->connect(*first)) return nullptr;
-    store->reportSettings(*first);
+    {
+        Lease first(*store);
+        if (!store->connect(*first)) return nullptr;
+        store->reportSettings(*first);
+    }
+    for (int i = 0; i < kUploadWriters; ++i)
+        store->m_writers.emplace_back([raw = store.get()] { raw->writeQueued(); });
     return store;
 }
 
@@ -219,7 +110,14 @@ void RedisRankStore::reportSettings(Connection& connection) {
 }
 
 RedisRankStore::~RedisRankStore() {
-    // No call is under way: the owner destroys the store only after the last caller has finished.
+    // No call is under way: the owner destroys the store only after the last caller has finished, so the
+    // queue is empty.
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_closing = true;
+    }
+    m_queued.notify_all();
+    for (std::thread& writer : m_writers) writer.join();
     for (const std::unique_ptr<Connection>& connection : m_connections) disconnect(*connection);
 }
 
@@ -241,8 +139,8 @@ bool RedisRankStore::connect(Connection& connection) {
     redisSetTimeout(context, kCommandTimeout);
     redisEnableKeepAlive(context);
     // Loaded on every connect: a Redis that restarted has forgotten them.
-    for (int script = 0; script < kScriptCount; ++script) {
-        const std::string text = scriptText(script);
+    for (int script = 0; script < kRedisScriptCount; ++script) {
+        const std::string text = redisScriptText(static_cast<RedisScript>(script));
         const char* argv[] = {"SCRIPT", "LOAD", text.c_str()};
         const std::size_t lengths[] = {6, 4, text.size()};
         Reply reply(static_cast<redisReply*>(redisCommandArgv(context, 3, argv, lengths)));
@@ -279,7 +177,7 @@ RedisRankStore::Reply RedisRankStore::command(Connection& connection, const std:
     return nullptr;
 }
 
-RedisRankStore::Reply RedisRankStore::run(Connection& connection, Script script,
+RedisRankStore::Reply RedisRankStore::run(Connection& connection, RedisScript script,
                                           const std::vector<std::string>& args) {
     std::vector<std::string> request = {"EVALSHA", "", "2", m_orderKey, m_reachedKey};
     request.insert(request.end(), args.begin(), args.end());
@@ -324,58 +222,95 @@ std::vector<RankEntry> RedisRankStore::readRows(const redisReply* reply, std::si
     return rows;
 }
 
-bool RedisRankStore::readSubmit(const std::string& uid, const redisReply* reply, SubmitResult& result) {
-    bool fine = reply && reply->type == REDIS_REPLY_ARRAY && reply->elements >= 5;
-    for (std::size_t i = 0; fine && i < 5; ++i) fine = isInteger(reply->element[i]);
+bool RedisRankStore::readUpload(const std::string& uid, const redisReply* reply, UploadResult& result) {
+    bool fine = reply && reply->type == REDIS_REPLY_ARRAY && reply->elements >= 6;
+    for (std::size_t i = 0; fine && i < 6; ++i) fine = isInteger(reply->element[i]);
     if (!fine) {
-        if (reply) RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
+        RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
         return false;
     }
     if (reply->element[4]->integer != 0)
         RANK_LOGW(kTag, "more than %d players reached one best; later ties at it are ordered by uid",
                   1 << 22);
-    result.stored = true;
-    result.improved = reply->element[0]->integer != 0;
-    result.self.uid = uid;
-    result.self.score = reply->element[1]->integer;
-    result.self.reachedAt = reply->element[2]->integer;
-    result.self.rank = reply->element[3]->integer;
+    SubmitResult& written = result.submit;
+    written.stored = true;
+    written.improved = reply->element[0]->integer != 0;
+    written.self.uid = uid;
+    written.self.score = reply->element[1]->integer;
+    written.self.reachedAt = reply->element[2]->integer;
+    written.self.rank = reply->element[3]->integer;
+    result.playerCount = reply->element[5]->integer;
+    // The write is on the board even if its window reads oddly: say so, as a failed neighbourhood()
+    // after a good submit() would.
+    result.around = readRows(reply, 6);
     return true;
 }
 
 SubmitResult RedisRankStore::submit(const std::string& uid, std::int64_t score, std::int64_t now) {
-    SubmitResult result;
-    if (!scoreFits(score)) return result;
-    Lease connection(*this);
-    Reply reply = run(*connection, kSubmit, {uid, std::to_string(score), std::to_string(now)});
-    if (reply && reply->elements != 5) {
-        RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
-        return result;
-    }
-    readSubmit(uid, reply.get(), result);
-    return result;
+    return upload(uid, score, now, 0, 0).submit;
 }
 
 UploadResult RedisRankStore::submitAndLookAround(const std::string& uid, std::int64_t score, std::int64_t now,
                                                  int before, int after) {
-    UploadResult result;
-    if (!scoreFits(score)) return result;
-    Lease connection(*this);
-    Reply reply = run(*connection, kUpload,
-                      {uid, std::to_string(score), std::to_string(now), std::to_string(atLeastZero(before)),
-                       std::to_string(atLeastZero(after))});
-    SubmitResult written;
-    if (!readSubmit(uid, reply.get(), written)) return result;
-    if (reply->elements < 6 || !isInteger(reply->element[5])) {
-        RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
-        return result;
+    return upload(uid, score, now, atLeastZero(before), atLeastZero(after));
+}
+
+UploadResult RedisRankStore::upload(const std::string& uid, std::int64_t score, std::int64_t now, int before,
+                                    int after) {
+    if (!scoreFits(score)) return {};
+    PendingUpload pending{uid, score, now, before, after, {}, false, {}};
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    m_queue.push_back(&pending);
+    m_queued.notify_one();
+    pending.written.wait(lock, [&pending] { return pending.done; });
+    return std::move(pending.result);
+}
+
+void RedisRankStore::writeQueued() {
+    std::vector<PendingUpload*> group;
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    for (;;) {
+        m_queued.wait(lock, [this] { return m_closing || !m_queue.empty(); });
+        if (m_queue.empty()) return;
+        const std::size_t taken = std::min(m_queue.size(), kMostUploadsACall);
+        group.assign(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(taken));
+        m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(taken));
+        lock.unlock();
+        writeGroup(group);
+        lock.lock();
+        // Under the lock: a caller that sees `done` returns and takes its condition variable with it.
+        for (PendingUpload* upload : group) {
+            upload->done = true;
+            upload->written.notify_one();
+        }
     }
-    // The write is on the board even if its window reads oddly: say so, as a failed neighbourhood()
-    // after a good submit() would.
-    result.submit = written;
-    result.playerCount = reply->element[5]->integer;
-    result.around = readRows(reply.get(), 6);
-    return result;
+}
+
+void RedisRankStore::writeGroup(const std::vector<PendingUpload*>& group) {
+    std::vector<std::string> args = {std::to_string(group.size())};
+    args.reserve(1 + 5 * group.size());
+    for (const PendingUpload* upload : group) {
+        args.push_back(upload->uid);
+        args.push_back(std::to_string(upload->score));
+        args.push_back(std::to_string(upload->now));
+        args.push_back(std::to_string(upload->before));
+        args.push_back(std::to_string(upload->after));
+    }
+    Reply reply;
+    {
+        Lease connection(*this);
+        reply = run(*connection, kRedisUploads, args);
+    }
+    // A script that failed part way keeps the writes it made: every caller is told "not stored", which a
+    // resend of the same score cannot make wrong.
+    if (!reply) return;
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != group.size()) {
+        RANK_LOGE(kTag, "a group of %zu uploads answered an odd reply; they may or may not be stored",
+                  group.size());
+        return;
+    }
+    for (std::size_t i = 0; i < group.size(); ++i)
+        readUpload(group[i]->uid, reply->element[i], group[i]->result);
 }
 
 std::optional<RankEntry> RedisRankStore::find(const std::string& uid) {
@@ -386,7 +321,7 @@ std::optional<RankEntry> RedisRankStore::find(const std::string& uid) {
 
 std::vector<RankEntry> RedisRankStore::neighbourhood(const std::string& uid, int before, int after) {
     Lease connection(*this);
-    Reply reply = run(*connection, kAround,
+    Reply reply = run(*connection, kRedisAround,
                       {uid, std::to_string(atLeastZero(before)), std::to_string(atLeastZero(after))});
     return readRows(reply.get());
 }
@@ -395,7 +330,7 @@ std::vector<RankEntry> RedisRankStore::top(int count) {
     // ZREVRANGE 0 -1 would be the whole board.
     if (count <= 0) return {};
     Lease connection(*this);
-    Reply reply = run(*connection, kTop, {std::to_string(count)});
+    Reply reply = run(*connection, kRedisTop, {std::to_string(count)});
     return readRows(reply.get());
 }
 
@@ -411,7 +346,7 @@ std::int64_t RedisRankStore::playerCount() {
 
 bool RedisRankStore::remove(const std::string& uid, bool& failed) {
     Lease connection(*this);
-    Reply reply = run(*connection, kRemove, {uid});
+    Reply reply = run(*connection, kRedisRemove, {uid});
     failed = !isInteger(reply.get());
     return !failed && reply->integer > 0;
 }

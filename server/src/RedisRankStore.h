@@ -9,6 +9,12 @@
 // 22 are left for the tail, so 4 194 304 players can tie on one best before later ties fall back to uid
 // order (still with the right rank). docs/rank-server.md says why this and not a global sequence.
 //
+// Uploads are written in groups: every upload that arrived while the last group was in Redis goes in the
+// next one, as one script call (at most kMostUploadsACall), and each caller is woken alone once its own
+// answer is in. Redis's one thread is what limits a board, and reading and answering a request costs it
+// about half as much as an upload's script, so a group pays that once. kUploadWriters threads send the
+// groups, each on a pooled connection, so the next group is on its way while Redis runs one.
+//
 // A pool of connections, opened as concurrent calls need them up to kMaxConnections, so that one call
 // waiting for its answer does not hold up the others: Redis runs the scripts one at a time anyway. A
 // dropped connection is opened again on its next call; a call whose connection drops under it is sent
@@ -20,9 +26,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RankStore.h"
+#include "RedisScripts.h"
 
 struct redisContext;
 struct redisReply;
@@ -31,9 +39,13 @@ class RedisRankStore final : public RankStore {
 public:
     // The highest best the order key holds exactly; a higher score is refused (`stored` false).
     static constexpr std::int64_t kHighestScore = 2147483647;
-    // As many as the server's default store threads for Redis; a call beyond it waits for a connection
-    // to come free.
+    // Two for the upload writers, the rest for reads; a call beyond it waits for a connection to come
+    // free.
     static constexpr std::size_t kMaxConnections = 16;
+    // A group's script holds Redis for about 25 µs an upload, every other client waiting, so a group is
+    // bounded to keep that wait short.
+    static constexpr std::size_t kMostUploadsACall = 64;
+    static constexpr int kUploadWriters = 2;
 
     // Null when Redis does not answer or refuses the scripts; the reason is logged. `board` names the
     // keys (glintfall:{board}:order and glintfall:{board}:reached), so one Redis can hold several boards.
@@ -50,7 +62,7 @@ public:
     std::vector<RankEntry> top(int count) override;
     std::int64_t playerCount() override;
     bool remove(const std::string& uid, bool& failed) override;
-    // One script: the write, the window around the player and the count, so one round trip.
+    // One script for the group the upload joins: the write, the window around the player and the count.
     UploadResult submitAndLookAround(const std::string& uid, std::int64_t score, std::int64_t now, int before,
                                      int after) override;
 
@@ -59,11 +71,21 @@ private:
         void operator()(redisReply* reply) const;
     };
     using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
-    enum Script { kSubmit, kAround, kTop, kRemove, kUpload, kScriptCount };
     // Used by one call at a time; the scripts' digests are its own because it loads them on connecting.
     struct Connection {
         redisContext* context = nullptr;
-        std::string scriptSha[kScriptCount];
+        std::string scriptSha[kRedisScriptCount];
+    };
+    // An upload waiting in the queue, on its caller's stack until `done`.
+    struct PendingUpload {
+        const std::string& uid;
+        std::int64_t score;
+        std::int64_t now;
+        int before;
+        int after;
+        UploadResult result;
+        bool done = false;
+        std::condition_variable written;
     };
     // A connection taken from the pool for one call and given back when the call ends.
     class Lease;
@@ -81,11 +103,16 @@ private:
     // caller's to judge.
     Reply command(Connection& connection, const std::vector<std::string>& args);
     // Null on an I/O failure or an error reply, both logged.
-    Reply run(Connection& connection, Script script, const std::vector<std::string>& args);
+    Reply run(Connection& connection, RedisScript script, const std::vector<std::string>& args);
+    // Queues the upload and waits until a writer has answered it.
+    UploadResult upload(const std::string& uid, std::int64_t score, std::int64_t now, int before, int after);
+    // A writer thread: takes the queue in groups until the store closes.
+    void writeQueued();
+    void writeGroup(const std::vector<PendingUpload*>& group);
+    // One upload's answer within a group's reply.
+    static bool readUpload(const std::string& uid, const redisReply* reply, UploadResult& result);
     // The rows of `reply` from element `first` on, four elements a row.
     static std::vector<RankEntry> readRows(const redisReply* reply, std::size_t first = 0);
-    // The five leading integers of a write: improved, best, reached at, rank, tail ran out.
-    static bool readSubmit(const std::string& uid, const redisReply* reply, SubmitResult& result);
 
     std::mutex m_poolMutex;
     std::condition_variable m_poolFreed;
@@ -95,4 +122,11 @@ private:
     unsigned short m_port = 0;
     std::string m_orderKey;
     std::string m_reachedKey;
+
+    // The uploads waiting for the next group.
+    std::mutex m_queueMutex;
+    std::condition_variable m_queued;
+    std::vector<PendingUpload*> m_queue;
+    bool m_closing = false;
+    std::vector<std::thread> m_writers;
 };

@@ -43,9 +43,8 @@ const char* ServerSettings::usage() {
            "[options]\n"
            "  --admin-token-file FILE     bearer token for POST /admin/remove (moderation off without it)\n"
            "  --threads N                 server threads on the one event loop (default 2)\n"
-           "  --store-threads N           threads that run the store's calls; with SQLite also the most\n"
-           "                              uploads written in one commit (default 32 with SQLite, 16 with "
-           "Redis)\n"
+           "  --store-threads N           threads that run the store's calls, also the most uploads\n"
+           "                              written together (default 32)\n"
            "  --store-queue N             calls waiting for a store thread (default 1024; more get 503)\n"
            "  --max-score N               refuse scores above N (default: the derived round bound)\n"
            "  --uid-rate N                requests a minute per uid (default 30; 0 turns it off)\n"
@@ -58,7 +57,6 @@ const char* ServerSettings::usage() {
 bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings& out, std::string& error) {
     ServerSettings settings;
     bool haveListen = false;
-    bool haveStoreThreads = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (i + 1 >= args.size()) {
@@ -98,7 +96,6 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
             settings.threads = static_cast<int>(number);
         } else if (option == "--store-threads" && parseNumber(value, 1, 256, number)) {
             settings.storeThreads = static_cast<int>(number);
-            haveStoreThreads = true;
         } else if (option == "--store-queue" && parseNumber(value, 1, 1000000, number)) {
             settings.storeQueue = static_cast<std::size_t>(number);
         } else if (option == "--max-score" && parseNumber(value, 1, 2147483647, number)) {
@@ -122,8 +119,6 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
         error = "--listen and --store are both needed";
         return false;
     }
-    if (!haveStoreThreads)
-        settings.storeThreads = settings.store == Store::Sqlite ? kSqliteStoreThreads : kRedisStoreThreads;
     out = settings;
     return true;
 }

@@ -18,12 +18,11 @@ struct ServerSettings {
     int threads = 2;
     // Store calls run on a pool of their own so a slow store cannot hold the threads that read, answer
     // /healthz and handle signals; the queue in front of it is bounded so a slow store sheds load (503)
-    // instead of piling up every request it is sent. Unless given, the store's own default: SQLite
-    // commits the uploads of every waiting thread together, so it wants many (they sleep while the group
-    // syncs); Redis gains up to its pool of connections (one busy connection a thread), and no more.
-    static constexpr int kSqliteStoreThreads = 32;
-    static constexpr int kRedisStoreThreads = 16;
-    int storeThreads = kRedisStoreThreads;
+    // instead of piling up every request it is sent. Both stores write the uploads of every waiting
+    // thread together (SQLite in one commit, Redis in one script call), so they want many: a thread
+    // waiting for its group only sleeps, and more of them make larger groups.
+    static constexpr int kDefaultStoreThreads = 32;
+    int storeThreads = kDefaultStoreThreads;
     std::size_t storeQueue = 1024;
     std::int64_t maxScore = 0;  // 0: the derived bound
     std::int64_t uploadsPerUidPerMinute = 30;

@@ -192,11 +192,15 @@ struct LookAroundCase {
     Upload upload;
 };
 
-void expectSameRow(const RankEntry& combined, const RankEntry& separate, const std::string& what) {
+// The neighbours' reach times are not part of the one-call answer; the player's own is.
+void expectSameRow(const RankEntry& combined, const RankEntry& separate, const std::string& what,
+                   bool withReachTime) {
     EXPECT_EQ(combined.uid, separate.uid) << what;
     EXPECT_EQ(combined.score, separate.score) << what;
     EXPECT_EQ(combined.rank, separate.rank) << what;
-    EXPECT_EQ(combined.reachedAt, separate.reachedAt) << what;
+    if (withReachTime) {
+        EXPECT_EQ(combined.reachedAt, separate.reachedAt) << what;
+    }
 }
 
 }  // namespace
@@ -238,13 +242,14 @@ TEST_P(RankStoreTest, AnUploadInOneCallAnswersWhatTheThreeCallsAnswer) {
 
         ASSERT_TRUE(combined.submit.stored);
         EXPECT_EQ(combined.submit.improved, expected.submit.improved);
-        expectSameRow(combined.submit.self, expected.submit.self, "self");
+        expectSameRow(combined.submit.self, expected.submit.self, "self", true);
         EXPECT_EQ(combined.playerCount, expected.playerCount);
         EXPECT_EQ(combined.playerCount, m_store->playerCount());
         ASSERT_EQ(combined.around.size(), expected.around.size());
         ASSERT_FALSE(combined.around.empty());
         for (std::size_t i = 0; i < combined.around.size(); ++i)
-            expectSameRow(combined.around[i], expected.around[i], "row " + std::to_string(i));
+            expectSameRow(combined.around[i], expected.around[i], "row " + std::to_string(i),
+                          combined.around[i].uid == player);
     }
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "BoardModel.h"
 #include "BothStoresFixture.h"
 #include "RankService.h"
 
@@ -110,6 +114,65 @@ TEST_P(RedisRankStoreTest, UploadsInOneCallFromManyThreadsEachAnswerTheirOwnPlay
     for (std::size_t at = clients.find("id="); at != std::string::npos; at = clients.find("id=", at + 1))
         ++connections;
     EXPECT_LE(connections, RedisRankStore::kMaxConnections + 1);  // + the test's own
+}
+
+// How many EVALSHA calls Redis has run since it started.
+long scriptCalls(RedisServer& redis) {
+    const std::string stats = redis.command({"INFO", "commandstats"});
+    const std::size_t at = stats.find("cmdstat_evalsha:calls=");
+    return at == std::string::npos ? 0 : std::stol(stats.substr(at + 22));
+}
+
+// Uploads that wait together go to Redis in one call, and each is still answered from the board its own
+// write left. Every upload here is a new player, so the count each was told orders them; in that order
+// the answers must be a plain replay's, window by window.
+TEST_P(RedisRankStoreTest, UploadsWrittenTogetherAreEachAnsweredFromTheBoardTheirOwnWriteLeft) {
+    BoardModel model;
+    constexpr int kOnTheBoard = 40;
+    for (int player = 0; player < kOnTheBoard; ++player) {
+        ASSERT_TRUE(m_store->submit(uid(player), 100 + player % 7, player).stored);
+        model.submit(uid(player), 100 + player % 7);
+    }
+    const long callsBefore = scriptCalls(redis());
+    // Redis holds every command for a moment, so the uploads sent meanwhile queue up behind the two
+    // writers' first calls and go in one group after them.
+    ASSERT_EQ(redis().command({"CLIENT", "PAUSE", "300", "ALL"}), "OK");
+    constexpr int kUploads = 48;
+    std::vector<UploadResult> results(kUploads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kUploads; ++i)
+        threads.emplace_back([this, &results, i] {
+            results[i] = m_store->submitAndLookAround(uid(1000 + i), 100 + i % 9, 5000 + i, 2, 2);
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_LT(scriptCalls(redis()) - callsBefore, kUploads / 4);
+
+    std::vector<int> order(kUploads);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&results](int a, int b) { return results[a].playerCount < results[b].playerCount; });
+    for (int k = 0; k < kUploads; ++k) {
+        const int i = order[k];
+        const UploadResult& result = results[i];
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(result.submit.stored);
+        ASSERT_EQ(result.playerCount, kOnTheBoard + k + 1);
+        model.submit(uid(1000 + i), 100 + i % 9);
+        const auto board = model.board();
+        std::size_t at = 0;
+        while (board[at].first != uid(1000 + i)) ++at;
+        const std::size_t first = at >= 2 ? at - 2 : 0;
+        const std::size_t last = std::min(board.size(), at + 3);
+        ASSERT_EQ(result.around.size(), last - first);
+        for (std::size_t row = first; row < last; ++row) {
+            const RankEntry& got = result.around[row - first];
+            EXPECT_EQ(got.uid, board[row].first);
+            EXPECT_EQ(got.score, board[row].second);
+            EXPECT_EQ(got.rank, model.rankOf(board[row].second));
+        }
+        EXPECT_EQ(result.submit.self.rank, model.rankOf(100 + i % 9));
+        EXPECT_EQ(result.submit.self.reachedAt, 5000 + i);
+    }
 }
 
 TEST(RedisOutageTest, AStoppedRedisFailsEveryCallAndARestartedOneIsUsedAgain) {

@@ -20,25 +20,17 @@ TEST(ServerSettingsTest, TheDocumentedCommandLineIsRead) {
     EXPECT_EQ(settings.storeQueue, 64u);
 }
 
-TEST(ServerSettingsTest, StoreThreadsDefaultToWhatTheStoreGainsFrom) {
-    const struct {
-        const char* store;
-        int threads;
-    } cases[] = {
-        {"sqlite:/tmp/x.db", ServerSettings::kSqliteStoreThreads},
-        {"redis://127.0.0.1:6379", ServerSettings::kRedisStoreThreads},
-    };
-    for (const auto& item : cases) {
+TEST(ServerSettingsTest, StoreThreadsHaveOneDefaultForBothStoresAndCanBeSet) {
+    for (const char* store : {"sqlite:/tmp/x.db", "redis://127.0.0.1:6379"}) {
         ServerSettings settings;
         std::string error;
-        ASSERT_TRUE(
-            ServerSettings::parse({"--listen", "127.0.0.1:8123", "--store", item.store}, settings, error))
+        ASSERT_TRUE(ServerSettings::parse({"--listen", "127.0.0.1:8123", "--store", store}, settings, error))
             << error;
-        EXPECT_EQ(settings.storeThreads, item.threads) << item.store;
+        EXPECT_EQ(settings.storeThreads, ServerSettings::kDefaultStoreThreads) << store;
         ASSERT_TRUE(ServerSettings::parse(
-            {"--store-threads", "3", "--listen", "127.0.0.1:8123", "--store", item.store}, settings, error))
+            {"--store-threads", "3", "--listen", "127.0.0.1:8123", "--store", store}, settings, error))
             << error;
-        EXPECT_EQ(settings.storeThreads, 3) << item.store;
+        EXPECT_EQ(settings.storeThreads, 3) << store;
     }
 }
 

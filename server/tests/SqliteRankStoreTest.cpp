@@ -6,42 +6,12 @@
 #include <random>
 #include <thread>
 
+#include "BoardModel.h"
 #include "StoreFixture.h"
 
 // What the band counts and the grouped commits must never change: the board a plain replay of the same
-// uploads gives (best descending, then who reached it first; rank = 1 + players strictly higher).
+// uploads gives.
 namespace {
-
-class BoardModel {
-public:
-    void submit(const std::string& uid, std::int64_t score) {
-        auto found = m_players.find(uid);
-        if (found != m_players.end() && found->second.first >= score) return;
-        m_players[uid] = {score, m_next++};
-    }
-    void remove(const std::string& uid) { m_players.erase(uid); }
-    std::int64_t rankOf(std::int64_t score) const {
-        std::int64_t above = 0;
-        for (const auto& player : m_players) above += player.second.first > score;
-        return 1 + above;
-    }
-    std::vector<std::pair<std::string, std::int64_t>> board() const {
-        std::vector<std::pair<std::string, std::pair<std::int64_t, std::int64_t>>> rows(m_players.begin(),
-                                                                                        m_players.end());
-        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-            return a.second.first != b.second.first ? a.second.first > b.second.first
-                                                    : a.second.second < b.second.second;
-        });
-        std::vector<std::pair<std::string, std::int64_t>> out;
-        for (const auto& row : rows) out.emplace_back(row.first, row.second.first);
-        return out;
-    }
-    std::size_t size() const { return m_players.size(); }
-
-private:
-    std::map<std::string, std::pair<std::int64_t, std::int64_t>> m_players;  // best, arrival
-    std::int64_t m_next = 0;
-};
 
 // Scores on and beside the band edges, the extremes and a crowded middle, so every level of the counts
 // and the count inside the lowest band are exercised.
