@@ -29,7 +29,9 @@
 # the board.
 # MEASURE_ONLY=LIST (comma-separated, from sqlite, board, redis, hello, zadd; default all) runs only those
 # rows, for a quick look at one store while it is being worked on. MEASURE_SERVER_ARGS="…" adds options to
-# every run of the rank server (--store-threads 16, say).
+# every run of the rank server (--store-threads 16, say). MEASURE_PAIRS=N (default 0) then measures the
+# Redis store and ZADD side by side N more times, one right after the other, and prints each run's share
+# of ZADD's rate in a second table (a run of both takes about 4 x MEASURE_SECONDS + 10 s).
 set -euo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -84,6 +86,7 @@ HTTPLIB = os.path.join(build, "bench", "hello_httplib")
 CONNECTIONS = (64, 1000)
 EXTRA = os.environ.get("MEASURE_SERVER_ARGS", "").split()
 PLAYERS = 1000000
+PAIRS = int(os.environ.get("MEASURE_PAIRS", "0"))
 
 
 def free_port():
@@ -309,7 +312,8 @@ for name, command in (
         stop(proc)
         add_row(name, connections, result, "RSS %.1f MiB (peak %.1f)" % (rss / 1024.0, hwm / 1024.0))
 
-for connections in CONNECTIONS if "zadd" in only else ():
+def zadd(connections):
+    """redis-benchmark's ZADD against a bare redis-server: (rps, p50, p99, MiB used, members)."""
     redis, port = start_redis("bench-%d" % connections)
     base = ["taskset", "-c", load_cpus, "redis-benchmark", "-p", str(port), "-t", "zadd", "-c", str(connections),
             "-r", str(PLAYERS), "--threads", str(half), "--csv"]
@@ -325,9 +329,32 @@ for connections in CONNECTIONS if "zadd" in only else ():
     members = int(subprocess.run(["redis-cli", "-p", str(port), "zcard", "myzset"], capture_output=True,
                                  text=True).stdout.strip() or 0)
     stop(redis)
+    return values[0], values[3], values[5], used / 1048576.0, members
+
+
+for connections in CONNECTIONS if "zadd" in only else ():
+    rate, p50, p99, used, members = zadd(connections)
     rows.append("| redis-benchmark ZADD | %d | %d | %.2f | %.2f | %.2f | — | redis-server %.1f MiB, %d members |" % (
-        connections, round(values[0]), values[3], values[5], queue_ms(connections, values[0]), used / 1048576.0,
-        members))
+        connections, round(rate), p50, p99, queue_ms(connections, rate), used, members))
+
+# The machine's speed may drift over minutes, and the Redis goal is a share of ZADD's rate: these runs
+# measure the two one right after the other, so that each share compares like with like.
+pairs = []
+for run_number in range(1, PAIRS + 1 if complaint is None else 1):
+    rows_before, notes_before = len(rows), len(notes)
+    measure_server("server, Redis store", redis_store)
+    store = {}  # connections: (rate, p99, errors)
+    for row in rows[rows_before:]:
+        cells = [c.strip() for c in row.strip("|").split("|")]
+        store[int(cells[1])] = (float(cells[2]), float(cells[4]), cells[6])
+    del rows[rows_before:]
+    # The players and memory of every pair would drown the table; a slow shutdown is still told.
+    notes[notes_before:] = [n for n in notes[notes_before:] if "players;" not in n]
+    rate = zadd(CONNECTIONS[0])[0]
+    first, last = store[CONNECTIONS[0]], store[CONNECTIONS[-1]]
+    pairs.append("| %d | %d | %.2f | %d | %.0f %% | %+.0f %% | %s / %s |" % (
+        run_number, first[0], first[1], round(rate), 100.0 * first[0] / rate, 100.0 * (last[0] / first[0] - 1),
+        first[2], last[2]))
 
 print("| Subject | Connections | Requests/s | p50 ms | p99 ms | Connections ÷ rate, ms | Errors | Memory after the run |")
 print("|---|---|---|---|---|---|---|---|")
@@ -336,4 +363,12 @@ for row in rows:
 print()
 for note in notes:
     print("- " + note)
+if pairs:
+    print()
+    print("| Run | Redis store, %d connections | p99 ms | ZADD, %d connections | Share | %d connections against %d "
+          "| Errors, %d / %d |" % (CONNECTIONS[0], CONNECTIONS[0], CONNECTIONS[-1], CONNECTIONS[0], CONNECTIONS[0],
+                                  CONNECTIONS[-1]))
+    print("|---|---|---|---|---|---|---|")
+    for pair in pairs:
+        print(pair)
 PYTHON
