@@ -3,7 +3,6 @@
 #include <hiredis/hiredis.h>
 #include <sys/time.h>
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -65,8 +64,14 @@ std::unique_ptr<RedisRankStore> RedisRankStore::open(const std::string& host, un
         if (!store->connect(*first)) return nullptr;
         store->reportSettings(*first);
     }
-    for (int i = 0; i < kUploadWriters; ++i)
-        store->m_writers.emplace_back([raw = store.get()] { raw->writeQueued(); });
+    std::string error;
+    store->m_groups = UploadGroups<PendingUpload>::start(
+        kUploadWriters, kMostUploadsACall,
+        [raw = store.get()](const std::vector<PendingUpload*>& group) { raw->writeGroup(group); }, error);
+    if (!store->m_groups) {
+        RANK_LOGE(kTag, "cannot start the writing threads: %s", error.c_str());
+        return nullptr;
+    }
     return store;
 }
 
@@ -110,14 +115,8 @@ void RedisRankStore::reportSettings(Connection& connection) {
 }
 
 RedisRankStore::~RedisRankStore() {
-    // No call is under way: the owner destroys the store only after the last caller has finished, so the
-    // queue is empty.
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_closing = true;
-    }
-    m_queued.notify_all();
-    for (std::thread& writer : m_writers) writer.join();
+    // No call is under way: the owner destroys the store only after the last caller has finished.
+    m_groups.reset();
     for (const std::unique_ptr<Connection>& connection : m_connections) disconnect(*connection);
 }
 
@@ -258,32 +257,9 @@ UploadResult RedisRankStore::submitAndLookAround(const std::string& uid, std::in
 UploadResult RedisRankStore::upload(const std::string& uid, std::int64_t score, std::int64_t now, int before,
                                     int after) {
     if (!scoreFits(score)) return {};
-    PendingUpload pending{uid, score, now, before, after, {}, false, {}};
-    std::unique_lock<std::mutex> lock(m_queueMutex);
-    m_queue.push_back(&pending);
-    m_queued.notify_one();
-    pending.written.wait(lock, [&pending] { return pending.done; });
+    PendingUpload pending{uid, score, now, before, after, {}};
+    m_groups->submit(pending);
     return std::move(pending.result);
-}
-
-void RedisRankStore::writeQueued() {
-    std::vector<PendingUpload*> group;
-    std::unique_lock<std::mutex> lock(m_queueMutex);
-    for (;;) {
-        m_queued.wait(lock, [this] { return m_closing || !m_queue.empty(); });
-        if (m_queue.empty()) return;
-        const std::size_t taken = std::min(m_queue.size(), kMostUploadsACall);
-        group.assign(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(taken));
-        m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(taken));
-        lock.unlock();
-        writeGroup(group);
-        lock.lock();
-        // Under the lock: a caller that sees `done` returns and takes its condition variable with it.
-        for (PendingUpload* upload : group) {
-            upload->done = true;
-            upload->written.notify_one();
-        }
-    }
 }
 
 void RedisRankStore::writeGroup(const std::vector<PendingUpload*>& group) {

@@ -9,11 +9,11 @@
 // 22 are left for the tail, so 4 194 304 players can tie on one best before later ties fall back to uid
 // order (still with the right rank). docs/rank-server.md says why this and not a global sequence.
 //
-// Uploads are written in groups: every upload that arrived while the last group was in Redis goes in the
-// next one, as one script call (at most kMostUploadsACall), and each caller is woken alone once its own
-// answer is in. Redis's one thread is what limits a board, and reading and answering a request costs it
-// about half as much as an upload's script, so a group pays that once. kUploadWriters threads send the
-// groups, each on a pooled connection, so the next group is on its way while Redis runs one.
+// Uploads are written in groups (UploadGroups.h): every upload that arrived while the last group was in
+// Redis goes in the next one, as one script call (at most kMostUploadsACall). Redis's one thread is what
+// limits a board, and reading and answering a request costs it about half as much as an upload's script, so a
+// group pays that once. kUploadWriters threads send the groups, each on a pooled connection, so the next
+// group is on its way while Redis runs one.
 //
 // A pool of connections, opened as concurrent calls need them up to kMaxConnections, so that one call
 // waiting for its answer does not hold up the others: Redis runs the scripts one at a time anyway. A
@@ -26,11 +26,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "RankStore.h"
 #include "RedisScripts.h"
+#include "UploadGroups.h"
 
 struct redisContext;
 struct redisReply;
@@ -76,7 +76,7 @@ private:
         redisContext* context = nullptr;
         std::string scriptSha[kRedisScriptCount];
     };
-    // An upload waiting in the queue, on its caller's stack until `done`.
+    // An upload on its caller's stack while its group is written.
     struct PendingUpload {
         const std::string& uid;
         std::int64_t score;
@@ -84,8 +84,6 @@ private:
         int before;
         int after;
         UploadResult result;
-        bool done = false;
-        std::condition_variable written;
     };
     // A connection taken from the pool for one call and given back when the call ends.
     class Lease;
@@ -106,8 +104,6 @@ private:
     Reply run(Connection& connection, RedisScript script, const std::vector<std::string>& args);
     // Queues the upload and waits until a writer has answered it.
     UploadResult upload(const std::string& uid, std::int64_t score, std::int64_t now, int before, int after);
-    // A writer thread: takes the queue in groups until the store closes.
-    void writeQueued();
     void writeGroup(const std::vector<PendingUpload*>& group);
     // One upload's answer within a group's reply.
     static bool readUpload(const std::string& uid, const redisReply* reply, UploadResult& result);
@@ -122,11 +118,6 @@ private:
     unsigned short m_port = 0;
     std::string m_orderKey;
     std::string m_reachedKey;
-
-    // The uploads waiting for the next group.
-    std::mutex m_queueMutex;
-    std::condition_variable m_queued;
-    std::vector<PendingUpload*> m_queue;
-    bool m_closing = false;
-    std::vector<std::thread> m_writers;
+    // Destroyed first (~RedisRankStore): its writers use the pool.
+    std::unique_ptr<UploadGroups<PendingUpload>> m_groups;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <system_error>
 
 #include "Log.h"
 
@@ -167,10 +166,13 @@ std::unique_ptr<SqliteRankStore> SqliteRankStore::open(const std::string& path) 
         return nullptr;
     }
     store->m_nextSeq = lastSeq + 1;
-    try {
-        store->m_writerThread = std::thread([raw = store.get()] { raw->writeQueued(); });
-    } catch (const std::system_error& error) {
-        RANK_LOGE(kTag, "cannot start the writing thread for %s: %s", path.c_str(), error.what());
+    std::string error;
+    // A group is bounded by the callers waiting at once, which the server's store threads bound.
+    store->m_groups = UploadGroups<PendingUpload>::start(
+        1, static_cast<std::size_t>(-1),
+        [raw = store.get()](const std::vector<PendingUpload*>& group) { raw->writeGroup(group); }, error);
+    if (!store->m_groups) {
+        RANK_LOGE(kTag, "cannot start the writing thread for %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     return store;
@@ -246,14 +248,7 @@ bool SqliteRankStore::setUpBands(const std::string& path) {
 }
 
 SqliteRankStore::~SqliteRankStore() {
-    if (m_writerThread.joinable()) {
-        {
-            std::lock_guard<std::mutex> queue(m_queueMutex);
-            m_closing = true;
-        }
-        m_queued.notify_one();
-        m_writerThread.join();
-    }
+    m_groups.reset();
     closeConnection(m_reader);
     closeConnection(m_writer);
 }
@@ -405,7 +400,7 @@ std::optional<RankEntry> SqliteRankStore::findLocked(Connection& c, const std::s
 
 SubmitResult SqliteRankStore::submit(const std::string& uid, std::int64_t score, std::int64_t now) {
     PendingUpload mine(uid, score, now);
-    enqueue(mine);
+    m_groups->submit(mine);
     return mine.result;
 }
 
@@ -415,40 +410,13 @@ UploadResult SqliteRankStore::submitAndLookAround(const std::string& uid, std::i
     mine.lookAround = true;
     mine.before = before;
     mine.after = after;
-    enqueue(mine);
+    m_groups->submit(mine);
     UploadResult result;
     result.submit = mine.result;
     if (!result.submit.stored) return result;
     result.around = std::move(mine.around);
     result.playerCount = mine.playerCount;
     return result;
-}
-
-void SqliteRankStore::enqueue(PendingUpload& mine) {
-    std::unique_lock<std::mutex> queue(m_queueMutex);
-    m_queue.push_back(&mine);
-    if (m_queue.size() == 1) m_queued.notify_one();
-    mine.committed.wait(queue, [&mine] { return mine.done; });
-}
-
-void SqliteRankStore::writeQueued() {
-    std::vector<PendingUpload*> group;
-    std::unique_lock<std::mutex> queue(m_queueMutex);
-    for (;;) {
-        m_queued.wait(queue, [this] { return m_closing || !m_queue.empty(); });
-        // Closing still writes what is queued: nobody is left waiting for an answer that never comes.
-        if (m_queue.empty()) return;
-        group.clear();
-        group.swap(m_queue);
-        queue.unlock();
-        writeGroup(group);
-        queue.lock();
-        // Woken under the lock: once `done` is seen the caller returns and its upload is gone.
-        for (PendingUpload* upload : group) {
-            upload->done = true;
-            upload->committed.notify_one();
-        }
-    }
 }
 
 bool SqliteRankStore::execLocked(sqlite3_stmt* statement) {

@@ -10,14 +10,13 @@
 // only once its own transaction has committed. A group is as large as the callers waiting at once.
 // The game's upload reads its whole reply (the neighbours and the count) inside that transaction, right
 // after its own write, so it never queues again for the reading connection.
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "RankStore.h"
+#include "UploadGroups.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,8 +54,6 @@ private:
         SubmitResult result;
         std::vector<RankEntry> around;
         std::int64_t playerCount = 0;
-        bool done = false;
-        std::condition_variable committed;
     };
 
     // A connection and its statements. Uploads are written on one; board reads run on the other inside
@@ -82,8 +79,6 @@ private:
     static bool prepareAll(Connection& connection, bool writer);
     static void closeConnection(Connection& connection);
     bool setUpBands(const std::string& path);
-    void enqueue(PendingUpload& upload);
-    void writeQueued();
     void writeGroup(const std::vector<PendingUpload*>& group);
     bool writeOneLocked(PendingUpload& upload);
     static bool execLocked(sqlite3_stmt* statement);
@@ -103,11 +98,6 @@ private:
     std::int64_t m_nextSeq = 1;
     std::mutex m_readMutex;
     Connection m_reader;
-
-    // The uploads waiting for the next group; never held while a connection's mutex is taken.
-    std::mutex m_queueMutex;
-    std::condition_variable m_queued;
-    std::vector<PendingUpload*> m_queue;
-    bool m_closing = false;
-    std::thread m_writerThread;
+    // One writer; destroyed first (~SqliteRankStore), as it writes on m_writer.
+    std::unique_ptr<UploadGroups<PendingUpload>> m_groups;
 };
