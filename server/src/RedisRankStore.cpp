@@ -3,6 +3,7 @@
 #include <hiredis/hiredis.h>
 #include <sys/time.h>
 
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -25,6 +26,15 @@ bool scoreFits(std::int64_t score) {
     RANK_LOGE(kTag, "a score outside 0...%lld cannot be ordered exactly; not stored",
               static_cast<long long>(RedisRankStore::kHighestScore));
     return false;
+}
+
+// An order key as Redis prints a sorted set's score: every key is an integer below 2^53, which Redis's
+// %.17g prints in plain digits.
+bool readOrderKey(const redisReply* reply, std::int64_t& orderKey) {
+    if (reply->type != REDIS_REPLY_STRING) return false;
+    const char* const end = reply->str + reply->len;
+    const auto [stop, error] = std::from_chars(reply->str, end, orderKey);
+    return error == std::errc() && stop == end && orderKey >= 0;
 }
 
 int atLeastZero(int count) {
@@ -197,51 +207,70 @@ RedisRankStore::Reply RedisRankStore::run(Connection& connection, RedisScript sc
     return nullptr;
 }
 
-std::vector<RankEntry> RedisRankStore::readRows(const redisReply* reply, std::size_t first) {
-    std::vector<RankEntry> rows;
-    if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < first ||
-        (reply->elements - first) % 4 != 0) {
-        if (reply) RANK_LOGE(kTag, "a board read answered an odd reply");
-        return rows;
-    }
-    for (std::size_t i = first; i < reply->elements; i += 4) {
-        const redisReply* uid = reply->element[i];
-        if (uid->type != REDIS_REPLY_STRING || !isInteger(reply->element[i + 1]) ||
-            !isInteger(reply->element[i + 2]) || !isInteger(reply->element[i + 3])) {
-            RANK_LOGE(kTag, "a board read answered an odd row");
-            return {};
-        }
+bool RedisRankStore::readWindow(long long first, long long firstRank, const redisReply* rows,
+                                const redisReply* times, std::vector<RankEntry>& out) {
+    // The script reads one row above the window when there is one.
+    const std::size_t skipped = first > 0 ? 2 : 0;
+    if (first < 0 || rows->type != REDIS_REPLY_ARRAY || rows->elements % 2 != 0 || rows->elements < skipped ||
+        (times && (times->type != REDIS_REPLY_ARRAY || times->elements != rows->elements / 2)))
+        return false;
+    out.clear();
+    long long rank = firstRank;
+    for (std::size_t i = skipped; i < rows->elements; i += 2) {
         RankEntry entry;
-        entry.uid.assign(uid->str, uid->len);
-        entry.score = reply->element[i + 1]->integer;
-        entry.rank = reply->element[i + 2]->integer;
-        entry.reachedAt = reply->element[i + 3]->integer;
-        rows.push_back(entry);
+        std::int64_t orderKey = 0;
+        if (rows->element[i]->type != REDIS_REPLY_STRING || !readOrderKey(rows->element[i + 1], orderKey))
+            return false;
+        entry.uid.assign(rows->element[i]->str, rows->element[i]->len);
+        entry.score = orderKey >> kTailBits;
+        if (!out.empty() && entry.score != out.back().score)
+            rank = first + static_cast<long long>(out.size()) + 1;
+        entry.rank = rank;
+        if (times) {
+            const redisReply* time = times->element[i / 2];
+            if (!isInteger(time)) return false;
+            entry.reachedAt = time->integer;
+        }
+        out.push_back(std::move(entry));
     }
-    return rows;
+    return true;
+}
+
+std::vector<RankEntry> RedisRankStore::readRows(const redisReply* reply) {
+    std::vector<RankEntry> rows;
+    const bool fine = reply && reply->type == REDIS_REPLY_ARRAY && reply->elements == 4 &&
+                      isInteger(reply->element[0]) && isInteger(reply->element[1]) &&
+                      readWindow(reply->element[0]->integer, reply->element[1]->integer, reply->element[2],
+                                 reply->element[3], rows);
+    if (fine) return rows;
+    if (reply) RANK_LOGE(kTag, "a board read answered an odd reply");
+    return {};
 }
 
 bool RedisRankStore::readUpload(const std::string& uid, const redisReply* reply, UploadResult& result) {
-    bool fine = reply && reply->type == REDIS_REPLY_ARRAY && reply->elements >= 6;
-    for (std::size_t i = 0; fine && i < 6; ++i) fine = isInteger(reply->element[i]);
+    bool fine = reply && reply->type == REDIS_REPLY_ARRAY && reply->elements == 8;
+    for (std::size_t i = 0; fine && i < 7; ++i) fine = isInteger(reply->element[i]);
+    std::vector<RankEntry> around;
+    const long long position = fine ? reply->element[4]->integer : 0;
+    const long long first = fine ? reply->element[5]->integer : 0;
+    fine = fine && readWindow(first, reply->element[6]->integer, reply->element[7], nullptr, around) &&
+           position >= first && position - first < static_cast<long long>(around.size()) &&
+           around[position - first].uid == uid;
     if (!fine) {
         RANK_LOGE(kTag, "an upload answered an odd reply; it may or may not be stored");
         return false;
     }
-    if (reply->element[4]->integer != 0)
+    if (reply->element[2]->integer != 0)
         RANK_LOGW(kTag, "more than %d players reached one best; later ties at it are ordered by uid",
-                  1 << 22);
+                  1 << kTailBits);
+    RankEntry& self = around[position - first];
+    self.reachedAt = reply->element[1]->integer;
     SubmitResult& written = result.submit;
     written.stored = true;
     written.improved = reply->element[0]->integer != 0;
-    written.self.uid = uid;
-    written.self.score = reply->element[1]->integer;
-    written.self.reachedAt = reply->element[2]->integer;
-    written.self.rank = reply->element[3]->integer;
-    result.playerCount = reply->element[5]->integer;
-    // The write is on the board even if its window reads oddly: say so, as a failed neighbourhood()
-    // after a good submit() would.
-    result.around = readRows(reply, 6);
+    written.self = self;
+    result.playerCount = reply->element[3]->integer;
+    result.around = std::move(around);
     return true;
 }
 
@@ -264,13 +293,16 @@ UploadResult RedisRankStore::upload(const std::string& uid, std::int64_t score, 
 
 void RedisRankStore::writeGroup(const std::vector<PendingUpload*>& group) {
     std::vector<std::string> args = {std::to_string(group.size())};
-    args.reserve(1 + 5 * group.size());
+    args.reserve(1 + 7 * group.size());
     for (const PendingUpload* upload : group) {
         args.push_back(upload->uid);
         args.push_back(std::to_string(upload->score));
         args.push_back(std::to_string(upload->now));
         args.push_back(std::to_string(upload->before));
         args.push_back(std::to_string(upload->after));
+        const std::int64_t lowestKey = upload->score << kTailBits;
+        args.push_back(std::to_string(lowestKey));
+        args.push_back(std::to_string(lowestKey + (std::int64_t{1} << kTailBits) - 1));
     }
     Reply reply;
     {

@@ -39,6 +39,8 @@ class RedisRankStore final : public RankStore {
 public:
     // The highest best the order key holds exactly; a higher score is refused (`stored` false).
     static constexpr std::int64_t kHighestScore = 2147483647;
+    // The order key is best << kTailBits | tail (SPAN in the scripts is 1 << kTailBits).
+    static constexpr int kTailBits = 22;
     // Two for the upload writers, the rest for reads; a call beyond it waits for a connection to come
     // free.
     static constexpr std::size_t kMaxConnections = 16;
@@ -107,8 +109,13 @@ private:
     void writeGroup(const std::vector<PendingUpload*>& group);
     // One upload's answer within a group's reply.
     static bool readUpload(const std::string& uid, const redisReply* reply, UploadResult& result);
-    // The rows of `reply` from element `first` on, four elements a row.
-    static std::vector<RankEntry> readRows(const redisReply* reply, std::size_t first = 0);
+    // A window's rows from a ZREVRANGE WITHSCORES reply read from one row above `first` when first > 0,
+    // ranked from their order keys: `firstRank` is the first row's, and a row whose best differs from the
+    // row before it leads its tie. `times`, when not null, holds a reach time for each row of `rows`.
+    static bool readWindow(long long first, long long firstRank, const redisReply* rows,
+                           const redisReply* times, std::vector<RankEntry>& out);
+    // The answer of a board read: first, first rank, rows, reach times.
+    static std::vector<RankEntry> readRows(const redisReply* reply);
 
     std::mutex m_poolMutex;
     std::condition_variable m_poolFreed;
