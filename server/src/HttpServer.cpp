@@ -27,14 +27,21 @@ HttpServer::~HttpServer() {
     m_store.join();
 }
 
+bool HttpServer::takeStorePlace() {
+    if (m_storePending.fetch_add(1) < m_storeCapacity) return true;
+    m_storePending.fetch_sub(1);
+    return false;
+}
+
+void HttpServer::giveBackStorePlace() {
+    m_storePending.fetch_sub(1);
+}
+
 bool HttpServer::runOnStore(std::function<void(bool run)> work) {
-    if (m_storePending.fetch_add(1) >= m_storeCapacity) {
-        m_storePending.fetch_sub(1);
-        return false;
-    }
+    if (!takeStorePlace()) return false;
     boost::asio::post(m_store, [this, work = std::move(work)] {
         work(!m_draining);
-        m_storePending.fetch_sub(1);
+        giveBackStorePlace();
     });
     return true;
 }

@@ -38,6 +38,10 @@ public:
     // From any thread. False when the queue is full. `work` is called on a store thread with true, or
     // with false when the server stopped before its turn came (it must then not touch the store).
     bool runOnStore(std::function<void(bool run)> work);
+    // For store work that queues with the store's own threads instead: takes a place in the same bound,
+    // false when it is full. Every place taken is given back once its answer is in.
+    bool takeStorePlace();
+    void giveBackStorePlace();
 
 private:
     void accept();

@@ -118,6 +118,20 @@ void HttpSession::onRead(beast::error_code error, std::size_t) {
     // No deadline while the store works: the read timeout is the client's, not the store's.
     m_stream.expires_never();
     auto self = shared_from_this();
+    if (!m_service.waitsForStore(serviceRequest.target)) {
+        // Queued here with the store's own threads, which answer it: no store thread sleeps on it.
+        if (!m_server.takeStorePlace())
+            return answerBusy("the server is busy; try again shortly", version, keepAlive);
+        m_service.handle(serviceRequest, static_cast<std::int64_t>(std::time(nullptr)),
+                         RankService::Clock::now(), [self, version, keepAlive](ServiceResponse result) {
+                             self->m_server.giveBackStorePlace();
+                             boost::asio::post(self->m_stream.get_executor(),
+                                               [self, result = std::move(result), version, keepAlive] {
+                                                   self->answerFromService(result, version, keepAlive);
+                                               });
+                         });
+        return;
+    }
     const bool queued =
         m_server.runOnStore([self, serviceRequest = std::move(serviceRequest), version, keepAlive](bool run) {
             if (!run) {

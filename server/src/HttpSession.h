@@ -1,6 +1,7 @@
 #pragma once
 // One client connection: reads requests one after another (keep-alive), each bounded in size and in
-// time, hands them to the service on the server's store threads and writes the answers back on its own
+// time, hands them to the service on the server's store threads (or, for an upload to a store that
+// queues uploads with threads of its own, straight to the service) and writes the answers back on its own
 // strand. It lives as long as an operation of its own
 // is pending; the server holds it only weakly, to tell it about a shutdown.
 #include <boost/asio/ip/tcp.hpp>

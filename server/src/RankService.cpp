@@ -1,5 +1,6 @@
 #include "RankService.h"
 
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -55,8 +56,28 @@ bool RankService::tokensEqual(const std::string& given, const std::string& expec
     return difference == 0 && !expected.empty();
 }
 
+bool RankService::isUploadPath(const std::string& path) {
+    return path == "/wumble/" || path == "/wumble" || path == "/portal/score";
+}
+
+bool RankService::waitsForStore(const std::string& target) const {
+    const std::string path = target.substr(0, target.find('?'));
+    if (path == "/healthz") return false;
+    return !isUploadPath(path) || !m_store.answersUploadsLater();
+}
+
 ServiceResponse RankService::handle(const ServiceRequest& request, std::int64_t unixNow,
                                     Clock::time_point now) {
+    // A store that answers later does so from its own thread: wait for it here.
+    std::promise<ServiceResponse> answer;
+    std::future<ServiceResponse> answered = answer.get_future();
+    handle(request, unixNow, now,
+           [&answer](ServiceResponse response) { answer.set_value(std::move(response)); });
+    return answered.get();
+}
+
+void RankService::handle(const ServiceRequest& request, std::int64_t unixNow, Clock::time_point now,
+                         const Respond& respond) {
     const std::size_t mark = request.target.find('?');
     const std::string path = request.target.substr(0, mark);
     const std::string queryText = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
@@ -72,40 +93,54 @@ ServiceResponse RankService::handle(const ServiceRequest& request, std::int64_t 
     const Route* route = nullptr;
     for (const Route& candidate : kRoutes)
         if (path == candidate.path) route = &candidate;
-    if (!route) return plain(404, "no such path");
+    if (!route) return respond(plain(404, "no such path"));
     if (request.method != route->method) {
         ServiceResponse response = plain(405, std::string("this path takes ") + route->method + " only");
         response.allow = route->method;
-        return response;
+        return respond(response);
     }
-    if (path == "/healthz") return plain(200, "ok");
-    if (!m_perAddress.allow(request.peer, now)) return tooMany();
+    if (path == "/healthz") return respond(plain(200, "ok"));
+    if (!m_perAddress.allow(request.peer, now)) return respond(tooMany());
 
     RankQuery query;
-    if (!RankQuery::parse(queryText, query)) return plain(400, "the query names a parameter twice or badly");
-    if (path == "/") return leaderboard(query);
-    if (path == "/admin/remove") return removePlayer(request, query);
-    if (path == "/portal/ranklist") return listRanks(query, now);
-    if (path == "/portal/score") return upload(query, "score", false, unixNow, now);
-    return upload(query, "topScore", true, unixNow, now);
+    if (!RankQuery::parse(queryText, query))
+        return respond(plain(400, "the query names a parameter twice or badly"));
+    if (path == "/") return respond(leaderboard(query));
+    if (path == "/admin/remove") return respond(removePlayer(request, query));
+    if (path == "/portal/ranklist") return respond(listRanks(query, now));
+    if (path == "/portal/score") return upload(query, "score", false, unixNow, now, respond);
+    upload(query, "topScore", true, unixNow, now, respond);
 }
 
-ServiceResponse RankService::upload(const RankQuery& query, const char* scoreName, bool gameReply,
-                                    std::int64_t unixNow, Clock::time_point now) {
+void RankService::upload(const RankQuery& query, const char* scoreName, bool gameReply, std::int64_t unixNow,
+                         Clock::time_point now, const Respond& respond) {
     const std::optional<std::string> uid = query.get("uid");
     if (!uid || !RankQuery::isValidUid(*uid))
-        return plain(400, "uid must be 32 lower-case hexadecimal digits");
+        return respond(plain(400, "uid must be 32 lower-case hexadecimal digits"));
     std::int64_t score = 0;
     const RankQuery::ScoreError error = RankQuery::parseScore(query.get(scoreName), m_limits.maxScore, score);
-    if (error != RankQuery::ScoreError::None) return plain(400, RankQuery::describe(error));
-    if (!m_perUid.allow(*uid, now)) return tooMany();
-    if (!gameReply) {
-        const SubmitResult result = m_store.submit(*uid, score, unixNow);
-        if (!result.stored) return plain(503, "the score could not be stored; try again later");
-        return plain(200, "rank " + std::to_string(result.self.rank));
+    if (error != RankQuery::ScoreError::None) return respond(plain(400, RankQuery::describe(error)));
+    if (!m_perUid.allow(*uid, now)) return respond(tooMany());
+    if (m_store.answersUploadsLater()) {
+        // The game's reply shows two players either side; the host's answer only the rank.
+        const int around = gameReply ? 2 : 0;
+        m_store.submitAndLookAroundLater(*uid, score, unixNow, around, around,
+                                         [this, gameReply, unixNow, respond](UploadResult result) {
+                                             respond(uploadAnswer(result, gameReply, unixNow));
+                                         });
+        return;
     }
-    const UploadResult result = m_store.submitAndLookAround(*uid, score, unixNow, 2, 2);
+    UploadResult result;
+    if (gameReply)
+        result = m_store.submitAndLookAround(*uid, score, unixNow, 2, 2);
+    else
+        result.submit = m_store.submit(*uid, score, unixNow);
+    respond(uploadAnswer(result, gameReply, unixNow));
+}
+
+ServiceResponse RankService::uploadAnswer(const UploadResult& result, bool gameReply, std::int64_t unixNow) {
     if (!result.submit.stored) return plain(503, "the score could not be stored; try again later");
+    if (!gameReply) return plain(200, "rank " + std::to_string(result.submit.self.rank));
     // Nothing after the last separator: the game would ignore it, but other readers need not guess.
     ServiceResponse response;
     response.body = uploadReply(result, unixNow);

@@ -3,6 +3,7 @@
 // target, the peer's address and the Authorization header, and writes back the status and body. Bodies
 // carry only what the server made (numbers, derived names, fixed texts), never the request's own bytes.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "RankQuery.h"
@@ -38,7 +39,18 @@ public:
     // `adminToken` empty: moderation is switched off and every admin request gets 401.
     RankService(RankStore& store, ServiceLimits limits, std::string adminToken);
 
+    // Called once with the answer.
+    using Respond = std::function<void(ServiceResponse)>;
+
+    // Answers through `respond` before returning, but for an upload on a store that answers uploads
+    // later (RankStore::answersUploadsLater), which is answered from the store's thread once written.
+    void handle(const ServiceRequest& request, std::int64_t unixNow, Clock::time_point now,
+                const Respond& respond);
+    // The same, waiting for the answer.
     ServiceResponse handle(const ServiceRequest& request, std::int64_t unixNow, Clock::time_point now);
+    // False when handle() only queues work for the store's own threads (or touches no store) for this
+    // target: it may then run on a thread that must not sleep.
+    bool waitsForStore(const std::string& target) const;
 
     // The 13 fields of the upload reply (docs/rank-protocol.md), each ended by "+".
     // `upload.around` is the player's neighbourhood of two above and two below.
@@ -50,8 +62,10 @@ public:
     static bool tokensEqual(const std::string& given, const std::string& expected);
 
 private:
-    ServiceResponse upload(const RankQuery& query, const char* scoreName, bool gameReply,
-                           std::int64_t unixNow, Clock::time_point now);
+    static bool isUploadPath(const std::string& path);
+    void upload(const RankQuery& query, const char* scoreName, bool gameReply, std::int64_t unixNow,
+                Clock::time_point now, const Respond& respond);
+    ServiceResponse uploadAnswer(const UploadResult& result, bool gameReply, std::int64_t unixNow);
     ServiceResponse listRanks(const RankQuery& query, Clock::time_point now);
     ServiceResponse removePlayer(const ServiceRequest& request, const RankQuery& query);
     ServiceResponse leaderboard(const RankQuery& query);

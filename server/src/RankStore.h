@@ -7,6 +7,7 @@
 // (SQLite writing uploads in groups on one connection and reading on another, Redis through its
 // atomic scripts on a pool of connections).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,5 +63,15 @@ public:
         result.around = neighbourhood(uid, before, after);
         result.playerCount = playerCount();
         return result;
+    }
+
+    // True when the store queues uploads for threads of its own, so that submitAndLookAroundLater()
+    // returns at once: a caller that must not sleep (an event loop's thread) may then upload through it.
+    virtual bool answersUploadsLater() const { return false; }
+    // submitAndLookAround(), answered through `done` (called once): from the store's own thread when
+    // answersUploadsLater(), else before this returns.
+    virtual void submitAndLookAroundLater(const std::string& uid, std::int64_t score, std::int64_t now,
+                                          int before, int after, std::function<void(UploadResult)> done) {
+        done(submitAndLookAround(uid, score, now, before, after));
     }
 };

@@ -291,6 +291,14 @@ UploadResult RedisRankStore::upload(const std::string& uid, std::int64_t score, 
     return std::move(pending.result);
 }
 
+void RedisRankStore::submitAndLookAroundLater(const std::string& uid, std::int64_t score, std::int64_t now,
+                                              int before, int after, std::function<void(UploadResult)> done) {
+    if (!scoreFits(score)) return done({});
+    auto pending = std::make_shared<PendingUpload>(
+        PendingUpload{uid, score, now, atLeastZero(before), atLeastZero(after), {}});
+    m_groups->submitLater(*pending, [pending, done = std::move(done)] { done(std::move(pending->result)); });
+}
+
 void RedisRankStore::writeGroup(const std::vector<PendingUpload*>& group) {
     std::vector<std::string> args = {std::to_string(group.size())};
     args.reserve(1 + 7 * group.size());

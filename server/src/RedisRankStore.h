@@ -12,8 +12,12 @@
 // Uploads are written in groups (UploadGroups.h): every upload that arrived while the last group was in
 // Redis goes in the next one, as one script call (at most kMostUploadsACall). Redis's one thread is what
 // limits a board, and reading and answering a request costs it about half as much as an upload's script, so a
-// group pays that once. kUploadWriters threads send the groups, each on a pooled connection, so the next
-// group is on its way while Redis runs one.
+// group pays that once. kUploadWriters threads send the groups, each on a pooled connection. A writer's
+// turn (its group sent, queued behind the others, run, answered, its callers told, the next group taken)
+// lasts several times as long as Redis takes to run the group: with two writers Redis sat idle a sixth
+// of the time, with eight there is nearly always a group waiting in Redis when one ends. A caller may
+// wait for its answer or be told it on the writer's thread (submitAndLookAroundLater), so the server's
+// event loop queues an upload without a thread of its own sleeping on it.
 //
 // A pool of connections, opened as concurrent calls need them up to kMaxConnections, so that one call
 // waiting for its answer does not hold up the others: Redis runs the scripts one at a time anyway. A
@@ -41,13 +45,13 @@ public:
     static constexpr std::int64_t kHighestScore = 2147483647;
     // The order key is best << kTailBits | tail (SPAN in the scripts is 1 << kTailBits).
     static constexpr int kTailBits = 22;
-    // Two for the upload writers, the rest for reads; a call beyond it waits for a connection to come
-    // free.
-    static constexpr std::size_t kMaxConnections = 16;
+    // kUploadWriters for the upload writers, the rest for reads; a call beyond it waits for a connection
+    // to come free.
+    static constexpr std::size_t kMaxConnections = 24;
     // A group's script holds Redis for about 25 µs an upload, every other client waiting, so a group is
     // bounded to keep that wait short.
     static constexpr std::size_t kMostUploadsACall = 64;
-    static constexpr int kUploadWriters = 2;
+    static constexpr int kUploadWriters = 8;
 
     // Null when Redis does not answer or refuses the scripts; the reason is logged. `board` names the
     // keys (glintfall:{board}:order and glintfall:{board}:reached), so one Redis can hold several boards.
@@ -67,6 +71,10 @@ public:
     // One script for the group the upload joins: the write, the window around the player and the count.
     UploadResult submitAndLookAround(const std::string& uid, std::int64_t score, std::int64_t now, int before,
                                      int after) override;
+    // Every upload waits for a writer thread anyway, so a caller need not wait with it.
+    bool answersUploadsLater() const override { return true; }
+    void submitAndLookAroundLater(const std::string& uid, std::int64_t score, std::int64_t now, int before,
+                                  int after, std::function<void(UploadResult)> done) override;
 
 private:
     struct ReplyDeleter {
@@ -78,9 +86,9 @@ private:
         redisContext* context = nullptr;
         std::string scriptSha[kRedisScriptCount];
     };
-    // An upload on its caller's stack while its group is written.
+    // An upload while its group is written: on its caller's stack, or on the heap when answered later.
     struct PendingUpload {
-        const std::string& uid;
+        std::string uid;
         std::int64_t score;
         std::int64_t now;
         int before;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "BothStoresFixture.h"
 #include "DisplayName.h"
 #include "Platform/RankReply.h"
@@ -243,4 +247,44 @@ TEST_P(RankServiceTest, ThePerUidAndPerAddressLimitsAnswer429) {
     EXPECT_EQ(send(6, "10.0.0.4"), 200);
     ServiceRequest health{"GET", "/healthz", "10.0.0.1", ""};
     EXPECT_EQ(service.handle(health, 1, now).status, 200);
+}
+
+// Only the uploads of a store that queues them with threads of its own may run on a thread that must
+// not sleep: Redis answers them later, from its writer; SQLite before handle() returns.
+TEST_P(RankServiceTest, OnlyAStoreThatAnswersUploadsLaterLetsHandleReturnBeforeTheAnswer) {
+    const bool later = GetParam() == StoreKind::Redis;
+    EXPECT_EQ(m_service->waitsForStore("/wumble/?uid=" + uid(1) + "&topScore=5"), !later);
+    EXPECT_EQ(m_service->waitsForStore("/portal/score?uid=" + uid(1) + "&score=5"), !later);
+    EXPECT_TRUE(m_service->waitsForStore("/portal/ranklist?uid=" + uid(1)));
+    EXPECT_TRUE(m_service->waitsForStore("/"));
+    EXPECT_FALSE(m_service->waitsForStore("/healthz"));
+
+    upload(1, 900);
+    // Redis holds every command meanwhile, so an answer given before handle() returns is a store that
+    // was waited for.
+    if (later) {
+        ASSERT_EQ(redis().command({"CLIENT", "PAUSE", "1000", "ALL"}), "OK");
+    }
+    std::promise<ServiceResponse> answer;
+    std::future<ServiceResponse> answered = answer.get_future();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id answeredOn;
+    ServiceRequest request{"GET", "/wumble/?uid=" + uid(2) + "&topScore=500&contry=&name=", "127.0.0.1", ""};
+    m_service->handle(request, ++m_clock, RankService::Clock::now(), [&](ServiceResponse response) {
+        answeredOn = std::this_thread::get_id();
+        answer.set_value(std::move(response));
+    });
+    EXPECT_EQ(answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready, !later);
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(answeredOn != caller, later);
+    const RankReply reply = parsed(answered.get());
+    EXPECT_EQ(reply.myselfRank, 2);
+    EXPECT_EQ(reply.frontTopScore, 900);
+
+    // A refused upload never reaches the store, so it is answered at once on either.
+    bool refused = false;
+    ServiceRequest bad{"GET", "/wumble/?uid=" + uid(3) + "&topScore=-1&contry=&name=", "127.0.0.1", ""};
+    m_service->handle(bad, ++m_clock, RankService::Clock::now(),
+                      [&refused](ServiceResponse response) { refused = response.status == 400; });
+    EXPECT_TRUE(refused);
 }

@@ -134,7 +134,7 @@ TEST_P(RedisRankStoreTest, UploadsWrittenTogetherAreEachAnsweredFromTheBoardThei
         model.submit(uid(player), 100 + player % 7);
     }
     const long callsBefore = scriptCalls(redis());
-    // Redis holds every command for a moment, so the uploads sent meanwhile queue up behind the two
+    // Redis holds every command for a moment, so the uploads sent meanwhile queue up behind the
     // writers' first calls and go in one group after them.
     ASSERT_EQ(redis().command({"CLIENT", "PAUSE", "300", "ALL"}), "OK");
     constexpr int kUploads = 48;
