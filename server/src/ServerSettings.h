@@ -18,9 +18,10 @@ struct ServerSettings {
     int threads = 2;
     // Store calls run on a pool of their own so a slow store cannot hold the threads that read, answer
     // /healthz and handle signals; the queue in front of it is bounded so a slow store sheds load (503)
-    // instead of piling up every request it is sent. Both stores write the uploads of every waiting
-    // thread together (SQLite in one commit, Redis in one script call), so they want many: a thread
-    // waiting for its group only sleeps, and more of them make larger groups.
+    // instead of piling up every request it is sent. SQLite writes the uploads of every waiting thread
+    // together in one commit, so it wants many: a thread waiting for its group only sleeps, and more of
+    // them make larger groups. Redis uploads take no store thread (the store answers them from its own),
+    // but are held to the same bound, threads + queue.
     static constexpr int kDefaultStoreThreads = 32;
     int storeThreads = kDefaultStoreThreads;
     std::size_t storeQueue = 1024;
