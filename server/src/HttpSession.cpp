@@ -125,29 +125,30 @@ void HttpSession::onRead(beast::error_code error, std::size_t) {
         m_service.handle(serviceRequest, static_cast<std::int64_t>(std::time(nullptr)),
                          RankService::Clock::now(), [self, version, keepAlive](ServiceResponse result) {
                              self->m_server.giveBackStorePlace();
-                             boost::asio::post(self->m_stream.get_executor(),
-                                               [self, result = std::move(result), version, keepAlive] {
-                                                   self->answerFromService(result, version, keepAlive);
-                                               });
+                             self->postAnswer(std::move(result), version, keepAlive);
                          });
         return;
     }
-    const bool queued =
-        m_server.runOnStore([self, serviceRequest = std::move(serviceRequest), version, keepAlive](bool run) {
-            if (!run) {
-                boost::asio::post(self->m_stream.get_executor(), [self, version] {
-                    self->answerBusy("the server is shutting down; try again shortly", version, false);
-                });
-                return;
-            }
-            ServiceResponse result = self->m_service.handle(
-                serviceRequest, static_cast<std::int64_t>(std::time(nullptr)), RankService::Clock::now());
-            boost::asio::post(self->m_stream.get_executor(),
-                              [self, result = std::move(result), version, keepAlive] {
-                                  self->answerFromService(result, version, keepAlive);
-                              });
-        });
+    const bool queued = m_server.runOnStore([self, serviceRequest = std::move(serviceRequest), version,
+                                             keepAlive](bool run) {
+        if (!run) {
+            boost::asio::post(self->m_stream.get_executor(), [self, version] {
+                self->answerBusy("the server is shutting down; try again shortly", version, false);
+            });
+            return;
+        }
+        self->postAnswer(self->m_service.handle(serviceRequest, static_cast<std::int64_t>(std::time(nullptr)),
+                                                RankService::Clock::now()),
+                         version, keepAlive);
+    });
     if (!queued) answerBusy("the server is busy; try again shortly", version, keepAlive);
+}
+
+void HttpSession::postAnswer(ServiceResponse result, unsigned version, bool keepAlive) {
+    boost::asio::post(m_stream.get_executor(),
+                      [self = shared_from_this(), result = std::move(result), version, keepAlive] {
+                          self->answerFromService(result, version, keepAlive);
+                      });
 }
 
 void HttpSession::answerFromService(const ServiceResponse& result, unsigned version, bool keepAlive) {

@@ -39,6 +39,8 @@ private:
     void onRead(boost::beast::error_code error, std::size_t bytes);
     void answer(int status, const std::string& text, bool keepAlive);
     void answerFromService(const ServiceResponse& result, unsigned version, bool keepAlive);
+    // From any thread: answers on the session's strand.
+    void postAnswer(ServiceResponse result, unsigned version, bool keepAlive);
     void answerBusy(const char* text, unsigned version, bool keepAlive);
     void send(Response response);
     void onWrite(bool close, boost::beast::error_code error, std::size_t bytes);

@@ -12,6 +12,9 @@ namespace {
 
 const char* const kTag = "RankService";
 
+// The game's upload reply shows up to two players either side of the player.
+constexpr int kReplyNeighbours = 2;
+
 ServiceResponse plain(int status, std::string text) {
     ServiceResponse response;
     response.status = status;
@@ -122,8 +125,8 @@ void RankService::upload(const RankQuery& query, const char* scoreName, bool gam
     if (error != RankQuery::ScoreError::None) return respond(plain(400, RankQuery::describe(error)));
     if (!m_perUid.allow(*uid, now)) return respond(tooMany());
     if (m_store.answersUploadsLater()) {
-        // The game's reply shows two players either side; the host's answer only the rank.
-        const int around = gameReply ? 2 : 0;
+        // The host's answer shows only the rank.
+        const int around = gameReply ? kReplyNeighbours : 0;
         m_store.submitAndLookAroundLater(*uid, score, unixNow, around, around,
                                          [this, gameReply, unixNow, respond](UploadResult result) {
                                              respond(uploadAnswer(result, gameReply, unixNow));
@@ -132,7 +135,7 @@ void RankService::upload(const RankQuery& query, const char* scoreName, bool gam
     }
     UploadResult result;
     if (gameReply)
-        result = m_store.submitAndLookAround(*uid, score, unixNow, 2, 2);
+        result = m_store.submitAndLookAround(*uid, score, unixNow, kReplyNeighbours, kReplyNeighbours);
     else
         result.submit = m_store.submit(*uid, score, unixNow);
     respond(uploadAnswer(result, gameReply, unixNow));

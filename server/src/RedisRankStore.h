@@ -43,8 +43,7 @@ class RedisRankStore final : public RankStore {
 public:
     // The highest best the order key holds exactly; a higher score is refused (`stored` false).
     static constexpr std::int64_t kHighestScore = 2147483647;
-    // The order key is best << kTailBits | tail (SPAN in the scripts is 1 << kTailBits).
-    static constexpr int kTailBits = 22;
+    static constexpr int kTailBits = kRedisTailBits;
     // kUploadWriters for the upload writers, the rest for reads; a call beyond it waits for a connection
     // to come free.
     static constexpr std::size_t kMaxConnections = 24;

@@ -2,16 +2,15 @@
 
 namespace {
 
-// Shared by every script. SPAN is 2^22: the order key is best * SPAN + tail (RedisRankStore.h). Lua's
-// tostring() keeps only 14 digits, and order keys reach 16, so a key Lua works out goes through key():
-// '%d' prints Lua's number as a 64-bit integer, exact for every key, and is several times cheaper than
-// '%.0f' (which prints a double digit by digit in multiple precision).
+// Shared by every script, after its SPAN (1 << kRedisTailBits): the order key is best * SPAN + tail
+// (RedisRankStore.h). Lua's tostring() keeps only 14 digits, and order keys reach 16, so a key Lua works
+// out goes through key(): '%d' prints Lua's number as a 64-bit integer, exact for every key, and is
+// several times cheaper than '%.0f' (which prints a double digit by digit in multiple precision).
 // Each redis.call() costs Redis two to three microseconds beyond the command itself (its arguments made
 // into Redis strings, its reply parsed back into Lua), more than most of the commands here, so the
 // scripts make as few as the answer allows, and leave to the server what it can work out from the rows:
 // the bests and the ranks below a window's first row.
 const char* const kPrelude = R"lua(
-local SPAN = 4194304
 local function key(x) return string.format('%d', x) end
 local function bestOf(orderKey) return math.floor(tonumber(orderKey) / SPAN) end
 -- The rows first..last in board order as ZREVRANGE WITHSCORES answers them, read from one row above the
@@ -108,5 +107,5 @@ return removed
 
 std::string redisScriptText(RedisScript script) {
     const char* const bodies[kRedisScriptCount] = {kUploadsBody, kAroundBody, kTopBody, kRemoveBody};
-    return std::string(kPrelude) + bodies[script];
+    return "local SPAN = " + std::to_string(1 << kRedisTailBits) + "\n" + kPrelude + bodies[script];
 }

@@ -8,6 +8,9 @@
 // one row above the window's first position when that is above 0, and the rank of the window's first row.
 // The server works out each row's best from its order key and the ranks of the rest (a row whose best
 // differs from the row before it leads its tie).
+// The order key is best << kRedisTailBits | tail; the scripts' SPAN is 1 << kRedisTailBits.
+constexpr int kRedisTailBits = 22;
+
 enum RedisScript {
     // ARGV: the number of uploads, then uid, score, now, before, after, the lowest and the highest order
     // key of that score for each. Answers one array an upload, in order: improved (1 or 0), reached at,
