@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "Log.h"
+#include "WalCheckpointer.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ std::unique_ptr<SqliteRankStore> SqliteRankStore::open(const std::string& path) 
         return nullptr;
     }
     store->m_nextSeq = lastSeq + 1;
+    store->m_checkpointer = WalCheckpointer::start(path, db);
+    if (!store->m_checkpointer) return nullptr;
     std::string error;
     // A group is bounded by the callers waiting at once, which the server's store threads bound.
     store->m_groups = UploadGroups<PendingUpload>::start(
@@ -249,6 +252,7 @@ bool SqliteRankStore::setUpBands(const std::string& path) {
 
 SqliteRankStore::~SqliteRankStore() {
     m_groups.reset();
+    m_checkpointer.reset();
     closeConnection(m_reader);
     closeConnection(m_writer);
 }

@@ -17,6 +17,7 @@
 
 #include "RankStore.h"
 #include "UploadGroups.h"
+#include "WalCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -98,6 +99,8 @@ private:
     std::int64_t m_nextSeq = 1;
     std::mutex m_readMutex;
     Connection m_reader;
+    // Copies the log back into the file for m_writer's commits; stopped once the writer is.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     // One writer; destroyed first (~SqliteRankStore), as it writes on m_writer.
     std::unique_ptr<UploadGroups<PendingUpload>> m_groups;
 };

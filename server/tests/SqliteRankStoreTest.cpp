@@ -2,12 +2,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <thread>
 
 #include "BoardModel.h"
 #include "StoreFixture.h"
+#include "WalCheckpointer.h"
 
 // What the band counts and the grouped commits must never change: the board a plain replay of the same
 // uploads gives.
@@ -212,4 +217,80 @@ TEST_F(SqliteRankStoreTest, ConcurrentUploadersEachGetTheirOwnAnswerAndTheBoardI
     expectBoardIs(model);
     reopen();
     expectBoardIs(model);
+}
+
+namespace {
+
+std::uintmax_t sizeOf(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+// The log's header counts the times it has started over from its first page.
+std::uint32_t timesTheLogStartedOver(const std::string& wal) {
+    std::ifstream file(wal, std::ios::binary);
+    unsigned char header[16] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    return std::uint32_t{header[12]} << 24 | std::uint32_t{header[13]} << 16 |
+           std::uint32_t{header[14]} << 8 | header[15];
+}
+
+}  // namespace
+
+// The log is copied back into the file by a thread beside the writer, and it starts over however long the
+// writes go on, so it never grows past the writer's bound.
+TEST_F(SqliteRankStoreTest, TheLogIsCopiedBackBesideTheWriterAndStartsOverUnderEndlessWrites) {
+    const std::string wal = m_path + "-wal";
+    constexpr std::uintmax_t kFrame = 4096 + 24;
+    std::mt19937 random(5);
+    int next = 0;
+    const auto upload = [&] {
+        ASSERT_TRUE(m_store->submit(uid(next), random() % 1000000, next).stored);
+        ++next;
+    };
+    while (sizeOf(wal) < (WalCheckpointer::kAskAtPages + 200) * kFrame) upload();
+    // The board's size as a reader sees it, through the log; the file alone holds it once copied back.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(m_path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::int64_t pages = 0;
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "PRAGMA page_count;", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    pages = sqlite3_column_int64(count, 0);
+    sqlite3_finalize(count);
+    sqlite3_close(reader);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sizeOf(m_path) < static_cast<std::uintmax_t>(pages) * 4096 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(sizeOf(m_path), static_cast<std::uintmax_t>(pages) * 4096)
+        << "the log was not copied back while the writer was idle";
+
+    // Writers that never pause, as under load: the thread's copies always trail the log's end.
+    const std::uint32_t startedOver = timesTheLogStartedOver(wal);
+    const std::uintmax_t bound = (WalCheckpointer::kWriterCopiesAtPages + 1000) * kFrame;
+    std::atomic<int> uploaded{next};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 8; ++t)
+        writers.emplace_back([&] {
+            while (!stop) {
+                const int player = uploaded++;
+                if (!m_store->submit(uid(player), player * 7919 % 1000000, player).stored)
+                    ADD_FAILURE() << player;
+            }
+        });
+    std::uintmax_t largest = 0;
+    while (timesTheLogStartedOver(wal) < startedOver + 2 && largest <= bound && uploaded < 200000) {
+        largest = std::max(largest, sizeOf(wal));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop = true;
+    for (std::thread& writer : writers) writer.join();
+    next = uploaded;
+    EXPECT_LE(largest, bound);
+    EXPECT_GE(timesTheLogStartedOver(wal), startedOver + 2) << next;
+    reopen();
+    EXPECT_EQ(m_store->playerCount(), next);
 }
