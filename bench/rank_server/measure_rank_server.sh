@@ -297,21 +297,6 @@ if complaint is not None:
     line = complaint.splitlines()[0] if complaint else "no output"
     rows.append("| server, Redis store | — | skipped: this build refuses `--store redis://…` (%s) | | | | | |" % line)
 
-for name, command in (
-        ("hello, Beast (%d threads)" % half, [BEAST, "--listen", "127.0.0.1:0", "--threads", str(half)]),
-        ("hello, httplib (pool of %d)" % half, [HTTPLIB, "--listen", "127.0.0.1:0", "--threads", str(half)]),
-        ("hello, httplib (pool of 1,024)", [HTTPLIB, "--listen", "127.0.0.1:0", "--threads", "1024"])):
-    if "hello" not in only:
-        break
-    for connections in CONNECTIONS:
-        proc, port = start_listening(command, os.path.join(work, "hello.log"))
-        if proc is None:
-            sys.exit("measure: %s did not start: %s" % (name, port))
-        result = wrk(port, connections)
-        rss, hwm = rss_kib(proc.pid)
-        stop(proc)
-        add_row(name, connections, result, "RSS %.1f MiB (peak %.1f)" % (rss / 1024.0, hwm / 1024.0))
-
 def zadd(connections):
     """redis-benchmark's ZADD against a bare redis-server: (rps, p50, p99, MiB used, members)."""
     redis, port = start_redis("bench-%d" % connections)
@@ -332,10 +317,26 @@ def zadd(connections):
     return values[0], values[3], values[5], used / 1048576.0, members
 
 
+# Right after the Redis store, as its goal is a share of this rate and the machine's speed drifts.
 for connections in CONNECTIONS if "zadd" in only else ():
     rate, p50, p99, used, members = zadd(connections)
     rows.append("| redis-benchmark ZADD | %d | %d | %.2f | %.2f | %.2f | — | redis-server %.1f MiB, %d members |" % (
         connections, round(rate), p50, p99, queue_ms(connections, rate), used, members))
+
+for name, command in (
+        ("hello, Beast (%d threads)" % half, [BEAST, "--listen", "127.0.0.1:0", "--threads", str(half)]),
+        ("hello, httplib (pool of %d)" % half, [HTTPLIB, "--listen", "127.0.0.1:0", "--threads", str(half)]),
+        ("hello, httplib (pool of 1,024)", [HTTPLIB, "--listen", "127.0.0.1:0", "--threads", "1024"])):
+    if "hello" not in only:
+        break
+    for connections in CONNECTIONS:
+        proc, port = start_listening(command, os.path.join(work, "hello.log"))
+        if proc is None:
+            sys.exit("measure: %s did not start: %s" % (name, port))
+        result = wrk(port, connections)
+        rss, hwm = rss_kib(proc.pid)
+        stop(proc)
+        add_row(name, connections, result, "RSS %.1f MiB (peak %.1f)" % (rss / 1024.0, hwm / 1024.0))
 
 # The machine's speed may drift over minutes, and the Redis goal is a share of ZADD's rate: these runs
 # measure the two one right after the other, so that each share compares like with like.
