@@ -353,7 +353,7 @@ for run_number in range(1, PAIRS + 1 if complaint is None else 1):
     notes[notes_before:] = [n for n in notes[notes_before:] if "players;" not in n]
     rate = zadd(CONNECTIONS[0])[0]
     first, last = store[CONNECTIONS[0]], store[CONNECTIONS[-1]]
-    pairs.append("| %d | %d | %.2f | %d | %.0f %% | %+.0f %% | %s / %s |" % (
+    pairs.append("| %d | %d | %.2f | %d | %.1f %% | %+.0f %% | %s / %s |" % (
         run_number, first[0], first[1], round(rate), 100.0 * first[0] / rate, 100.0 * (last[0] / first[0] - 1),
         first[2], last[2]))
 
