@@ -9,7 +9,8 @@
 // transaction: one sync pays for the group, and each caller is woken (alone: the others keep sleeping)
 // only once its own transaction has committed. A group is as large as the callers waiting at once.
 // The game's upload reads its whole reply (the neighbours and the count) inside that transaction, right
-// after its own write, so it never queues again for the reading connection.
+// after its own write, so it never queues again for the reading connection. The log is copied back into
+// the file beside the writer (WalCheckpointer), not inside a group's commit.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,10 +18,10 @@
 
 #include "RankStore.h"
 #include "UploadGroups.h"
-#include "WalCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+class WalCheckpointer;
 
 class SqliteRankStore final : public RankStore {
 public:
