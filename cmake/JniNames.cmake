@@ -1,0 +1,35 @@
+# The C name a JVM looks up for a native method of a class, from the class's name in JNI form
+# ("org/example/Host", a nested class "org/example/Outer$Host"): "/" becomes "_", "_" "_1", ";" "_2",
+# "[" "_3", and any other character that is not an ASCII letter or digit "_0" and its four hex digits
+# ("$" is "_00024"). A name with dots or with characters beyond ASCII is refused here, where it is set,
+# rather than left to a library whose natives the VM cannot find.
+function(glintfall_jni_mangled_class class out)
+  if(class MATCHES "\\.")
+    message(FATAL_ERROR "Java class \"${class}\": write it in JNI form, with / between the packages "
+                        "(org/example/Host)")
+  endif()
+  set(mangled "")
+  string(LENGTH "${class}" length)
+  math(EXPR last "${length} - 1")
+  foreach(i RANGE ${last})
+    string(SUBSTRING "${class}" ${i} 1 c)
+    if(c MATCHES "[A-Za-z0-9]")
+      string(APPEND mangled "${c}")
+    elseif(c STREQUAL "/")
+      string(APPEND mangled "_")
+    elseif(c STREQUAL "_")
+      string(APPEND mangled "_1")
+    elseif(c STREQUAL ";")
+      string(APPEND mangled "_2")
+    elseif(c STREQUAL "[")
+      string(APPEND mangled "_3")
+    else()
+      string(HEX "${c}" hex)
+      if(hex MATCHES "^[0189a-f]" OR hex STREQUAL "20" OR hex STREQUAL "7f")
+        message(FATAL_ERROR "Java class \"${class}\": only printable ASCII names are handled")
+      endif()
+      string(APPEND mangled "_000${hex}")
+    endif()
+  endforeach()
+  set(${out} "${mangled}" PARENT_SCOPE)
+endfunction()
