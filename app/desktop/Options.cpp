@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Platform/NetWorkData.h"
+
 bool isValidNetworkAddress(const std::string& address) {
     if (address.empty() || address.size() > kMaxNetworkAddress) return false;
     for (unsigned char c : address)
@@ -19,7 +21,15 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--lang", options.language, "Language of the texts: en or jp (default: the environment's)")
         ->check(CLI::IsMember({"en", "jp"}));
-    app.add_option("--rank-server", options.rankServer, "Base URL of the rank server");
+    app.add_option("--rank-server", options.rankServer, "Base URL of the rank server")
+        ->check(CLI::Validator(
+            [](const std::string& address) {
+                return NetWorkData::isBaseAddress(address)
+                           ? std::string()
+                           : "expected an http:// or https:// address without a query, such as "
+                             "http://127.0.0.1:8080/";
+            },
+            ""));
     // The value is not repeated in the message: it may hold bytes a terminal should not be sent.
     app.add_option("--network-address", options.networkAddress,
                    "Use this text as the machine's network address, from which the rank server's player "

@@ -1,6 +1,9 @@
 #include "Platform/NetWorkData.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "Platform/RankReply.h"
 #include "Progress/PlayerProfile.h"
@@ -17,8 +20,27 @@ std::string g_rankServer;
 
 }  // namespace
 
-void NetWorkData::setRankServer(const std::string& baseAddress) {
+bool NetWorkData::setRankServer(const std::string& baseAddress) {
+    if (!baseAddress.empty() && !isBaseAddress(baseAddress)) {
+        // Not repeated: the text may hold bytes a log should not carry.
+        ENGINE_LOGW(kTag, "not an http:// or https:// base address; the rank server stays as it was");
+        return false;
+    }
     g_rankServer = baseAddress;
+    return true;
+}
+
+bool NetWorkData::isBaseAddress(const std::string& baseAddress) {
+    std::size_t host = 0;
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::size_t length = std::strlen(scheme);
+        if (baseAddress.size() >= length && strncasecmp(baseAddress.c_str(), scheme, length) == 0)
+            host = length;
+    }
+    if (host == 0 || host == baseAddress.size() || baseAddress[host] == '/') return false;
+    for (unsigned char c : baseAddress)
+        if (c <= ' ' || c > '~' || c == '?' || c == '#') return false;
+    return true;
 }
 
 const std::string& NetWorkData::getRankServer() {

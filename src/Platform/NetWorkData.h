@@ -19,8 +19,12 @@ class NetWorkData : public engine::Ref {
 public:
     static constexpr const char* kPathSegment = "wumble/";
 
-    // The server's base address ("http://host:port/" or with a path); empty: no uploads. Game thread.
-    static void setRankServer(const std::string& baseAddress);
+    // The server's base address ("http://host:port/" or with a path); empty: no uploads. False (logged)
+    // for anything else than an empty text or a base address; the address set before stays. Game thread.
+    static bool setRankServer(const std::string& baseAddress);
+    // An http:// or https:// address with a host, in printable ASCII without spaces, and without a query
+    // or a fragment (the upload's path and query are appended to it).
+    static bool isBaseAddress(const std::string& baseAddress);
     static const std::string& getRankServer();
 
     // Sends the upload; the new object (autoreleased), or null when no upload was set up (no rank

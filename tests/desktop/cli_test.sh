@@ -30,6 +30,11 @@ done
 # A terminal is never sent the bad value back: it may hold control characters.
 run --network-address $'bad\e]0;title\a' --headless --script /dev/null >/dev/null
 ! grep -qF 'title' "$work/err" || { echo "FAIL: the bad network address is echoed"; cat "$work/err"; failures=$((failures + 1)); }
+# The rank server is a base address the upload's path and query are added to.
+for server in 'ftp://127.0.0.1/' 'http://' 'http:///path' '127.0.0.1:8080' 'http://host/?uid=1' 'http://a b/'; do
+  check "rank server '$server'" 2 "$(run --rank-server "$server" --headless --script /dev/null)"
+  contains "rank server '$server' is explained" "$work/err" "--rank-server: expected an http:// or https://"
+done
 printf 'frames 1\n' >"$work/one.txt"
 check "a network address of 64 characters" 0 "$(run --network-address "$(printf 'x%.0s' {1..64})" --headless --script "$work/one.txt")"
 

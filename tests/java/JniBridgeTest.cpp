@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "Platform/JniHostUpcalls.h"
+#include "Platform/NetWorkData.h"
 #include "Progress/PlayerProfile.h"
 #include "engine/jni/JniHelper.h"
 #include "game/platform/PlatformFixture.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
+extern "C" jboolean Java_org_glintfall_GameRenderer_nativeSetRankServer(JNIEnv* env, jclass, jstring address);
 
 namespace {
 
@@ -226,3 +228,22 @@ TEST_F(JniBridgeTest, TextOutsideTheBasicPlaneCrossesIntactBothWays) {
 }
 
 }  // namespace
+
+TEST_F(JniBridgeTest, TheRankServerNativeTakesABaseAddressAndRefusesTheRestLeavingTheOldOne) {
+    const auto set = [this](const char* address) {
+        jstring text = address ? env->NewStringUTF(address) : nullptr;
+        const bool taken =
+            Java_org_glintfall_GameRenderer_nativeSetRankServer(env, nullptr, text) == JNI_TRUE;
+        if (text) env->DeleteLocalRef(text);
+        return taken;
+    };
+    EXPECT_TRUE(set("http://127.0.0.1:8080/ranks/"));
+    EXPECT_EQ(NetWorkData::getRankServer(), "http://127.0.0.1:8080/ranks/");
+    for (const char* refused :
+         {"ftp://127.0.0.1/", "http://host/?uid=1", static_cast<const char*>(nullptr)}) {
+        EXPECT_FALSE(set(refused)) << (refused ? refused : "null");
+        EXPECT_EQ(NetWorkData::getRankServer(), "http://127.0.0.1:8080/ranks/");
+    }
+    EXPECT_TRUE(set(""));
+    EXPECT_EQ(NetWorkData::getRankServer(), "");
+}

@@ -14,6 +14,7 @@
 
 #include "Frontend/Dialogs/RankDialog.h"
 #include "Platform/HostClass.h"
+#include "Platform/NetWorkData.h"
 #include "Shell/SceneManager.h"
 #include "Shell/Start/AppDelegate.h"
 #include "engine/base/Log.h"
@@ -80,6 +81,15 @@ JNIEXPORT jboolean JNICALL RENDERER_NATIVE(nativeSetPaths)(JNIEnv* env, jclass, 
     }
     engine::JniHelper::toString(env, language, code);  // none: the default language
     return HostRuntime::getInstance().setPaths(assets, writable, code) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL RENDERER_NATIVE(nativeSetRankServer)(JNIEnv* env, jclass, jstring baseAddress) {
+    std::string address;
+    if (!engine::JniHelper::toString(env, baseAddress, address)) {
+        ENGINE_LOGE(kTag, "nativeSetRankServer: a null or unreadable address; nothing changed");
+        return JNI_FALSE;
+    }
+    return NetWorkData::setRankServer(address) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL RENDERER_NATIVE(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
@@ -156,6 +166,29 @@ int bind(JNIEnv* env, const char* className, const JNINativeMethod* methods, int
     return count;
 }
 
+// Binds one native that hosts written before it do not declare: RegisterNatives refuses a whole list
+// for one method the class lacks, so such a native goes alone, and its absence is only told.
+int bindIfDeclared(JNIEnv* env, const char* className, const JNINativeMethod& method, const char* without) {
+    jclass found = env->FindClass(className);
+    if (!found) {
+        env->ExceptionClear();  // the class's other natives have told of it
+        return 0;
+    }
+    const bool declared = env->GetStaticMethodID(found, method.name, method.signature) != nullptr;
+    if (!declared) env->ExceptionClear();  // NoSuchMethodError: an older host's expected answer
+    int bound = 0;
+    if (!declared) {
+        ENGINE_LOGI(kTag, "%s declares no %s; %s", className, method.name, without);
+    } else if (env->RegisterNatives(found, &method, 1) == JNI_OK) {
+        bound = 1;
+    } else {
+        engine::JniHelper::clearException(env, "registering natives");
+        ENGINE_LOGE(kTag, "%s.%s could not be registered", className, method.name);
+    }
+    env->DeleteLocalRef(found);
+    return bound;
+}
+
 }  // namespace
 
 int SurfaceNatives::registerAll(JNIEnv* env) {
@@ -183,6 +216,10 @@ int SurfaceNatives::registerAll(JNIEnv* env) {
          native(&VIEW_NATIVE(nativeTouchesCancel))},
         {const_cast<char*>("nativeKeyDown"), const_cast<char*>("(I)Z"), native(&VIEW_NATIVE(nativeKeyDown))},
     };
+    const JNINativeMethod rankServer = {const_cast<char*>("nativeSetRankServer"),
+                                        const_cast<char*>("(Ljava/lang/String;)Z"),
+                                        native(&RENDERER_NATIVE(nativeSetRankServer))};
     return bind(env, kRendererClassName, renderer, sizeof renderer / sizeof renderer[0]) +
+           bindIfDeclared(env, kRendererClassName, rankServer, "the game's own score upload stays off") +
            bind(env, kViewClassName, view, sizeof view / sizeof view[0]);
 }

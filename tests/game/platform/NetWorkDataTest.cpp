@@ -130,6 +130,25 @@ TEST_F(NetWorkDataTest, NoUploadWithoutARankServerOrANetworkAddress) {
     EXPECT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u);
 }
 
+// The upload's path and query are appended to the base address, so anything but an http(s) address
+// without a query of its own is refused and the address set before stays.
+TEST_F(NetWorkDataTest, OnlyAnHttpBaseAddressOrNoneIsTakenAsTheRankServer) {
+    for (const char* good :
+         {"http://127.0.0.1:8080/", "https://ranks.example/glintfall", "HTTP://host", ""}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(NetWorkData::setRankServer(good));
+        EXPECT_EQ(NetWorkData::getRankServer(), good);
+    }
+    NetWorkData::setRankServer("http://127.0.0.1:9/");
+    for (const char* bad :
+         {"ftp://127.0.0.1/", "http://", "https:///path", "127.0.0.1:8080", "http://host/?a=1",
+          "http://host/#top", "http://a b/", "http://host/\n", "http://caf\xc3\xa9/"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(NetWorkData::setRankServer(bad));
+        EXPECT_EQ(NetWorkData::getRankServer(), "http://127.0.0.1:9/");
+    }
+}
+
 TEST(RankReplyTest, FieldsEndAtEitherSeparatorAndNumbersReadAsAtoiDoes) {
     const std::string four = "1+500++@";
     EXPECT_EQ(RankReply::splitFields(four.data(), four.size()),

@@ -51,6 +51,14 @@ final class GlThread extends Thread {
                 startFailure = "nativeSetPaths refused the folders " + assets + " and " + writable;
                 return;
             }
+            // Bound on its own when the library loads: a refused address, then a real one, then none
+            // (this road plays no round to its end, so nothing would be uploaded).
+            if (GameRenderer.nativeSetRankServer("ftp://127.0.0.1/")
+                    || !GameRenderer.nativeSetRankServer("http://127.0.0.1:9/")
+                    || !GameRenderer.nativeSetRankServer("")) {
+                startFailure = "nativeSetRankServer took a bad address or refused a good one";
+                return;
+            }
             GameRenderer.nativeInit(width, height);
             GameRenderer.nativeOnSurfaceChanged(width, height);
             long next = System.nanoTime();
