@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include <sys/stat.h>
+
 #include <utility>
 
 #include "engine/app/Director.h"
@@ -34,6 +36,16 @@ std::size_t writeBody(char* bytes, std::size_t size, std::size_t count, void* us
 }
 
 }  // namespace
+
+std::string systemCaDirectory() {
+#ifdef __ANDROID__
+    for (const char* folder : {"/apex/com.android.conscrypt/cacerts", "/system/etc/security/cacerts"}) {
+        struct stat info {};
+        if (stat(folder, &info) == 0 && S_ISDIR(info.st_mode)) return folder;
+    }
+#endif
+    return {};
+}
 
 struct HttpClient::Job {
     HttpRequest* request;  // retained by send(), released on the main thread after the handler
@@ -120,6 +132,11 @@ void HttpClient::perform(Job& job) {
         api->easySetopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
         api->easySetopt(curl, CURLOPT_WRITEDATA, &sink);
         api->easySetopt(curl, CURLOPT_ERRORBUFFER, error);
+        if (!job.settings.caDirectory.empty()) {
+            api->easySetopt(curl, CURLOPT_CAPATH, job.settings.caDirectory.c_str());
+            // The folder alone: the bundle file curl was built to read may not exist on this system.
+            api->easySetopt(curl, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+        }
 
         CURLcode result = api->easyPerform(curl);
         long code = 0;

@@ -158,6 +158,40 @@ TEST_F(HttpClientTest, FailedRepliesCarryNoSuccessAndAreStillHandled) {
     EXPECT_FALSE(redirectFollowed);
 }
 
+// A phone's CA store is a folder of its own; the client reads the folder it is given, and only it.
+TEST_F(HttpClientTest, AnHttpsServerIsTrustedOnlyThroughTheGivenCaFolder) {
+    const std::string tls = std::string(GLINTFALL_TEST_FIXTURES_DIR) + "/tls/";
+    httplib::SSLServer server((tls + "server.pem").c_str(), (tls + "server-key.pem").c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("kept secret", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+
+    const struct {
+        const char* what;
+        std::string folder;
+        bool trusted;
+    } cases[] = {
+        {"the folder holding the server's CA", tls + "cacerts", true},
+        {"the TLS library's default store", "", false},
+        {"a folder without it", std::string(GLINTFALL_TEST_FIXTURES_DIR) + "/rank", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::HttpClient::Settings settings = engine::HttpClient::getInstance()->getSettings();
+        settings.caDirectory = c.folder;
+        engine::HttpClient::getInstance()->setSettings(settings);
+        const Reply reply = get(url);
+        EXPECT_EQ(reply.succeed, c.trusted);
+        EXPECT_EQ(reply.body, c.trusted ? "kept secret" : "");
+    }
+    server.stop();
+    serving.join();
+}
+
 TEST_F(HttpClientTest, AFailingRequestIsReportedOnceUntilOneOfItsKindSucceeds) {
     std::atomic<bool> down{true};
     LoopbackServer server([&](httplib::Server& routes) {

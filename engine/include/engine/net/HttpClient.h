@@ -22,12 +22,20 @@ namespace engine {
 
 class HttpRequest;
 
+// The system's folder of CA certificates where the TLS library's own default does not reach it: on
+// Android, whose store is not where curl looks (the updatable copy from Android 14 on, else the
+// system's). Empty elsewhere.
+std::string systemCaDirectory();
+
 class HttpClient {
 public:
     struct Settings {
         std::chrono::milliseconds connectTimeout{10000};
         std::chrono::milliseconds totalTimeout{30000};
         std::size_t maxResponseBytes = 1024 * 1024;
+        // A folder of CA certificates in OpenSSL's hashed form (NAME.0) that an https server is checked
+        // against, in place of the TLS library's default; empty: that default.
+        std::string caDirectory = systemCaDirectory();
     };
 
     static HttpClient* getInstance();
