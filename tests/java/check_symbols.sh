@@ -12,7 +12,7 @@ for symbol in JNI_OnLoad Java_${class}_JNIInit Java_${class}_gotItem Java_${clas
               Java_${class}_addMoney; do
   grep -qx "$symbol" <<<"$exported" || { echo "FAIL: $symbol is not exported"; failures=$((failures + 1)); }
 done
-for method in nativeSetPaths nativeSetRankServer nativeInit nativeOnSurfaceChanged nativeRender nativeOnPause nativeOnResume; do
+for method in nativeSetPaths nativeSetRankServer nativeSurfaceReady nativeInit nativeOnSurfaceChanged nativeRender nativeOnPause nativeOnResume; do
   grep -qx "Java_org_glintfall_GameRenderer_$method" <<<"$exported" || { echo "FAIL: GameRenderer.$method is not exported"; failures=$((failures + 1)); }
 done
 for method in nativeTouchesBegin nativeTouchesEnd nativeTouchesMove nativeTouchesCancel nativeKeyDown; do

@@ -105,6 +105,11 @@ bool HostRuntime::launch() {
 }
 
 bool HostRuntime::surfaceCreated(int width, int height) {
+    m_surfaceReady = makeSurface(width, height);
+    return m_surfaceReady;
+}
+
+bool HostRuntime::makeSurface(int width, int height) {
     if (width <= 0 || height <= 0) {
         ENGINE_LOGE(kTag, "a surface of %d x %d pixels cannot be drawn on", width, height);
         return false;
@@ -146,6 +151,7 @@ void HostRuntime::shutDown() {
     if (director->getRenderer() == m_renderer.get()) director->setRenderer(nullptr);
     m_renderer.reset();
     m_paused = false;
+    m_surfaceReady = false;
     m_warned.clear();
 }
 

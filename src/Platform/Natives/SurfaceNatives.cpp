@@ -4,7 +4,8 @@
 //
 // They are exported under the default classes' C names and registered with RegisterNatives for the
 // configured names when the library loads, so a host whose classes live elsewhere needs no rebuild of
-// their symbols.
+// their symbols. Natives added after the first hosts were written are bound one by one, only where the
+// host's class declares them.
 #include "Platform/Natives/SurfaceNatives.h"
 
 #include <jni.h>
@@ -94,6 +95,10 @@ JNIEXPORT jboolean JNICALL RENDERER_NATIVE(nativeSetRankServer)(JNIEnv* env, jcl
 
 JNIEXPORT void JNICALL RENDERER_NATIVE(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     HostRuntime::getInstance().surfaceCreated(width, height);
+}
+
+JNIEXPORT jboolean JNICALL RENDERER_NATIVE(nativeSurfaceReady)(JNIEnv*, jclass) {
+    return HostRuntime::getInstance().surfaceReady() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL RENDERER_NATIVE(nativeOnSurfaceChanged)(JNIEnv*, jclass, jint width, jint height) {
@@ -219,7 +224,11 @@ int SurfaceNatives::registerAll(JNIEnv* env) {
     const JNINativeMethod rankServer = {const_cast<char*>("nativeSetRankServer"),
                                         const_cast<char*>("(Ljava/lang/String;)Z"),
                                         native(&RENDERER_NATIVE(nativeSetRankServer))};
+    const JNINativeMethod surfaceReady = {const_cast<char*>("nativeSurfaceReady"), const_cast<char*>("()Z"),
+                                          native(&RENDERER_NATIVE(nativeSurfaceReady))};
     return bind(env, kRendererClassName, renderer, sizeof renderer / sizeof renderer[0]) +
            bindIfDeclared(env, kRendererClassName, rankServer, "the game's own score upload stays off") +
+           bindIfDeclared(env, kRendererClassName, surfaceReady,
+                          "a launch that fails is told only in the log") +
            bind(env, kViewClassName, view, sizeof view / sizeof view[0]);
 }

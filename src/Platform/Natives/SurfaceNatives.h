@@ -5,7 +5,7 @@
 class SurfaceNatives {
 public:
     // Registers the natives with the configured renderer and view classes (RegisterNatives). Returns
-    // how many were bound; a class the host lacks is logged and skipped, and so is nativeSetRankServer
-    // when the renderer class does not declare it.
+    // how many were bound; a class the host lacks is logged and skipped, and so are nativeSetRankServer
+    // and nativeSurfaceReady when the renderer class does not declare them.
     static int registerAll(JNIEnv* env);
 };

@@ -137,10 +137,14 @@ TEST_F(HostRuntimeTest, ALaunchThatFailedIsTriedAgainWithTheNextSurface) {
     engine::FileUtils::getInstance()->setSearchPaths({(m_root / "empty").string()});
     EXPECT_FALSE(runtime().surfaceCreated(kWidth, kHeight));
     EXPECT_FALSE(runtime().hasLaunched());
+    EXPECT_FALSE(runtime().surfaceReady());  // what the host asks to tell the player
 
     useBuildAssets();
     ASSERT_TRUE(runtime().surfaceCreated(kWidth, kHeight));
     EXPECT_TRUE(runtime().hasLaunched());
+    EXPECT_TRUE(runtime().surfaceReady());
+    EXPECT_FALSE(runtime().surfaceCreated(0, kHeight));  // a surface that cannot be drawn on
+    EXPECT_FALSE(runtime().surfaceReady());
     EXPECT_NE(dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }
 

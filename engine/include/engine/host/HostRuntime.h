@@ -47,6 +47,9 @@ public:
     // game launches; afterwards it means the context was lost and a new one is current, and every GL
     // object is made again. False when the game could not launch or the context cannot draw.
     bool surfaceCreated(int width, int height);
+    // What the last surfaceCreated answered, until the next one: whether the game runs on this surface.
+    // A host asks it to tell the player of a launch that failed (the next surface tries again).
+    bool surfaceReady() const { return m_surfaceReady; }
     void surfaceChanged(int width, int height);
     // One frame with the real time since the last, clamped as the desktop clamps it. False once the
     // game has ended (the player confirmed quitting): the host finishes its activity.
@@ -76,11 +79,13 @@ private:
     ~HostRuntime();
     bool ready(const char* what);
     bool launch();
+    bool makeSurface(int width, int height);
 
     std::unique_ptr<Gles2Renderer> m_renderer;
     Application* m_application = nullptr;
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_paused = false;
+    bool m_surfaceReady = false;
     std::set<std::string> m_warned;
 };
 

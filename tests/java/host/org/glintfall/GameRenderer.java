@@ -8,6 +8,7 @@ public final class GameRenderer {
     public static native boolean nativeSetPaths(String assetDir, String writableDir, String language);
     public static native boolean nativeSetRankServer(String baseAddress);
     public static native void nativeInit(int width, int height);
+    public static native boolean nativeSurfaceReady();
     public static native void nativeOnSurfaceChanged(int width, int height);
     public static native boolean nativeRender();
     public static native void nativeOnPause();

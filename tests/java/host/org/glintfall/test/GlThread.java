@@ -60,6 +60,10 @@ final class GlThread extends Thread {
                 return;
             }
             GameRenderer.nativeInit(width, height);
+            if (!GameRenderer.nativeSurfaceReady()) {
+                startFailure = "the game did not launch on the surface (nativeSurfaceReady)";
+                return;
+            }
             GameRenderer.nativeOnSurfaceChanged(width, height);
             long next = System.nanoTime();
             while (!stopRequested) {
