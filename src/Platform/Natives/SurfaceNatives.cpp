@@ -179,10 +179,9 @@ int bindIfDeclared(JNIEnv* env, const char* className, const JNINativeMethod& me
         env->ExceptionClear();  // the class's other natives have told of it
         return 0;
     }
-    const bool declared = env->GetStaticMethodID(found, method.name, method.signature) != nullptr;
-    if (!declared) env->ExceptionClear();  // NoSuchMethodError: an older host's expected answer
     int bound = 0;
-    if (!declared) {
+    if (env->GetStaticMethodID(found, method.name, method.signature) == nullptr) {
+        env->ExceptionClear();  // NoSuchMethodError: an older host's expected answer
         ENGINE_LOGI(kTag, "%s declares no %s; %s", className, method.name, without);
     } else if (env->RegisterNatives(found, &method, 1) == JNI_OK) {
         bound = 1;
