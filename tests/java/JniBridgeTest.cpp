@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Platform/JniHostUpcalls.h"
+#include "Platform/Natives/SurfaceNatives.h"
 #include "Platform/NetWorkData.h"
 #include "Progress/PlayerProfile.h"
 #include "engine/jni/JniHelper.h"
@@ -246,4 +247,19 @@ TEST_F(JniBridgeTest, TheRankServerNativeTakesABaseAddressAndRefusesTheRestLeavi
     }
     EXPECT_TRUE(set(""));
     EXPECT_EQ(NetWorkData::getRankServer(), "");
+}
+
+// A renderer class from before the natives that are bound only where declared: its six are bound, the
+// missing ones are told as such, and nothing is left pending in the VM. (This VM has no view class.)
+TEST_F(JniBridgeTest, ARendererClassWithoutTheLaterNativesKeepsItsOwn) {
+    EXPECT_EQ(SurfaceNatives::registerAll(env), 6);
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(
+        logged("I SurfaceNatives: org/glintfall/GameRenderer declares no nativeSetRankServer; the "
+               "game's own score upload stays off"));
+    EXPECT_TRUE(
+        logged("I SurfaceNatives: org/glintfall/GameRenderer declares no nativeSurfaceReady; a launch "
+               "that fails is told only in the log"));
+    for (const std::string& line : logLines())
+        EXPECT_EQ(line.find("could not be registered"), std::string::npos);
 }
