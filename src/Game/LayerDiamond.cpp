@@ -18,7 +18,6 @@
 
 namespace {
 
-
 const char* const kTag = "LayerDiamond";
 
 // Every random choice of the game shares the C library's 48-bit generator.

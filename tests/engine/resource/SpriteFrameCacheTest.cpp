@@ -278,7 +278,8 @@ TEST_F(TextureCacheTest, AJpegFrameHeaderBehindDamagedSegmentsIsStillHeldToTheLa
         LogRecorder log;
         EXPECT_EQ(Texture2D::createWithImageData(damaged, "damaged"), nullptr);
         ASSERT_EQ(log.count(LogLevel::Error), 1u);
-        EXPECT_NE(log.lines()[0].message.find("claims 16 x 9000"), std::string::npos) << log.lines()[0].message;
+        EXPECT_NE(log.lines()[0].message.find("claims 16 x 9000"), std::string::npos)
+            << log.lines()[0].message;
         EXPECT_EQ(Texture2D::createDeferred(damaged, "img/damaged.jpg"), nullptr)
             << "the deferred header reads it too";
     }

@@ -41,7 +41,8 @@ public:
     // The directory in use or about to be used: the one set, else $XDG_DATA_HOME/<application>, else
     // ~/.local/share/<application>.
     static std::string getDataDirectory();
-    // The application's folder name under the platform data directory (the program sets it; default "engine-app").
+    // The application's folder name under the platform data directory (the program sets it; default
+    // "engine-app").
     static void setApplicationName(const std::string& name);
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
