@@ -144,6 +144,8 @@ public:
     void stopBackgroundMusic(bool) override {}
     bool isBackgroundMusicPlaying() const override { return false; }
     void setBackgroundMusicVolume(float) override {}
+    void suspendDevice() override {}
+    void resumeDevice() override {}
     void end() override {}
 };
 

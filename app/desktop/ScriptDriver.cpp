@@ -294,9 +294,9 @@ int ScriptDriver::runLine(const std::string& rawLine, std::string& error) {
         director->getKeypadDispatcher()->dispatchKey(w[1] == "back" ? engine::KeypadDispatcher::Key::Back
                                                                     : engine::KeypadDispatcher::Key::Menu);
     } else if (command == "background") {
-        m_application.applicationDidEnterBackground();
+        m_application.enterBackground();
     } else if (command == "foreground") {
-        m_application.applicationWillEnterForeground();
+        m_application.enterForeground();
     } else if (command == "clock") {
         double value = 0;
         if (w.size() != 2 || w[1].size() < 2 || (w[1][0] != '+' && w[1][0] != '=') ||

@@ -8,6 +8,8 @@
 #include <malloc.h>
 #endif
 
+#include "engine/audio/SoundEngine.h"
+
 namespace engine {
 namespace {
 
@@ -44,6 +46,16 @@ Application* Application::getInstance() {
 
 bool Application::run() {
     return applicationDidFinishLaunching();
+}
+
+void Application::enterBackground() {
+    applicationDidEnterBackground();
+    SoundEngine::getInstance()->suspendDevice();
+}
+
+void Application::enterForeground() {
+    SoundEngine::getInstance()->resumeDevice();
+    applicationWillEnterForeground();
 }
 
 void Application::setCurrentLanguage(LanguageType language) {

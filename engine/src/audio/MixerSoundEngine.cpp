@@ -28,7 +28,7 @@ MixerSoundEngine::~MixerSoundEngine() {
 
 bool MixerSoundEngine::ensureDevice() {
     if (m_state == DeviceState::Open) return true;
-    if (m_state == DeviceState::Unavailable) return false;
+    if (m_state == DeviceState::Unavailable || m_suspended) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ENGINE_LOGW(kTag, "no audio device (%s): sound stays off", SDL_GetError());
         m_state = DeviceState::Unavailable;
@@ -187,26 +187,31 @@ void MixerSoundEngine::releaseMusic() {
     m_musicBytes.shrink_to_fit();
 }
 
+bool MixerSoundEngine::decodeMusic() {
+    SDL_RWops* stream = SDL_RWFromConstMem(m_musicBytes.data(), static_cast<int>(m_musicBytes.size()));
+    m_music = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+    if (m_music) return true;
+    reportOnce(m_musicKey, "cannot decode music");
+    releaseMusic();
+    return false;
+}
+
 void MixerSoundEngine::playBackgroundMusic(const std::string& path, bool loop) {
     if (!ensureDevice()) return;
     std::string key = keyFor(path);
     if (key.empty()) return;
-    if (m_music && key != m_musicKey) releaseMusic();
-    if (!m_music) {
-        // Read straight into the member: the stream below points into these bytes while the track lives.
+    if (key != m_musicKey) {
+        releaseMusic();
+        // Read straight into the member: the track's stream points into these bytes while it lives.
         if (!FileUtils::getInstance()->getFileData(key, m_musicBytes)) {
             reportOnce(key, "missing music");
-            return;
-        }
-        SDL_RWops* stream = SDL_RWFromConstMem(m_musicBytes.data(), static_cast<int>(m_musicBytes.size()));
-        m_music = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
-        if (!m_music) {
-            reportOnce(key, "cannot decode music");
             releaseMusic();
             return;
         }
         m_musicKey = key;
     }
+    if (!m_music && !decodeMusic()) return;
+    m_musicLoop = loop;
     if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0)
         ENGINE_LOGW(kTag, "cannot play \"%s\": %s", key.c_str(), Mix_GetError());
 }
@@ -234,6 +239,60 @@ void MixerSoundEngine::setBackgroundMusicVolume(float volume) {
     if (m_state == DeviceState::Open) Mix_VolumeMusic(m_musicVolume);
 }
 
+double MixerSoundEngine::musicPosition() const {
+    return m_state == DeviceState::Open && m_music ? Mix_GetMusicPosition(m_music) : -1;
+}
+
+void MixerSoundEngine::suspendDevice() {
+    if (m_suspended) return;
+    m_suspended = true;
+    m_reopenOnResume = m_state == DeviceState::Open;
+    if (!m_reopenOnResume) return;
+    m_cachedBeforeSuspend.clear();
+    for (const auto& entry : m_chunks) m_cachedBeforeSuspend.push_back(entry.first);
+    m_musicPlayedBeforeSuspend = m_music && Mix_PlayingMusic();
+    m_musicPausedBeforeSuspend = m_musicPlayedBeforeSuspend && Mix_PausedMusic();
+    m_musicPositionBeforeSuspend = m_musicPlayedBeforeSuspend ? Mix_GetMusicPosition(m_music) : 0;
+    // The chunks are converted to the format the device gave; the next device may give another, so
+    // they are decoded again rather than kept.
+    Mix_HaltChannel(-1);
+    for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
+    m_chunks.clear();
+    if (m_music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(m_music);
+        m_music = nullptr;
+    }
+    Mix_CloseAudio();
+    // Quitting the subsystem also ends SDL's hotplug thread, which would otherwise wake every 100 ms.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_audioSubsystem = false;
+    m_state = DeviceState::Closed;
+    ENGINE_LOGI(kTag, "the audio device is let go while in the background");
+}
+
+void MixerSoundEngine::resumeDevice() {
+    if (!m_suspended) return;
+    m_suspended = false;
+    if (!m_reopenOnResume) return;
+    m_reopenOnResume = false;
+    if (!ensureDevice()) return;
+    for (const std::string& key : m_cachedBeforeSuspend) chunkFor(key);
+    m_cachedBeforeSuspend.clear();
+    if (!m_musicPlayedBeforeSuspend || m_musicKey.empty() || !decodeMusic()) return;
+    // Silent until it stands where it was, so that a track paused before is not heard for a buffer.
+    Mix_VolumeMusic(0);
+    if (Mix_PlayMusic(m_music, m_musicLoop ? -1 : 1) != 0) {
+        ENGINE_LOGW(kTag, "cannot play \"%s\" again: %s", m_musicKey.c_str(), Mix_GetError());
+    } else {
+        // SDL_mixer 2.6 seeks a WAV track to the whole second below: the track may repeat up to a second.
+        if (m_musicPositionBeforeSuspend > 0 && Mix_SetMusicPosition(m_musicPositionBeforeSuspend) != 0)
+            ENGINE_LOGI(kTag, "\"%s\" starts over: %s", m_musicKey.c_str(), Mix_GetError());
+        if (m_musicPausedBeforeSuspend) Mix_PauseMusic();
+    }
+    Mix_VolumeMusic(m_musicVolume);
+}
+
 void MixerSoundEngine::end() {
     if (m_state == DeviceState::Open) {
         Mix_HaltChannel(-1);
@@ -241,10 +300,14 @@ void MixerSoundEngine::end() {
         for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
         Mix_CloseAudio();
     }
+    releaseMusic();  // a suspension keeps the track's bytes without a device
     if (m_audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_audioSubsystem = false;
     m_chunks.clear();
     m_reported.clear();
+    m_suspended = false;
+    m_reopenOnResume = false;
+    m_cachedBeforeSuspend.clear();
     m_state = DeviceState::Closed;
 }
 

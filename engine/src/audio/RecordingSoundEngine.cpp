@@ -17,6 +17,8 @@ const char* RecordingSoundEngine::opName(Op op) {
         case Op::ResumeMusic: return "ResumeMusic";
         case Op::StopMusic: return "StopMusic";
         case Op::SetMusicVolume: return "SetMusicVolume";
+        case Op::SuspendDevice: return "SuspendDevice";
+        case Op::ResumeDevice: return "ResumeDevice";
         case Op::End: return "End";
     }
     return "?";
@@ -50,7 +52,7 @@ void RecordingSoundEngine::unloadEffect(const std::string& path) {
 }
 
 unsigned RecordingSoundEngine::playEffect(const std::string& path, bool loop) {
-    unsigned handle = handleOf(path);
+    unsigned handle = m_suspended ? 0 : handleOf(path);
     record(Op::PlayEffect, path, loop, handle);
     return handle;
 }
@@ -104,8 +106,19 @@ void RecordingSoundEngine::setBackgroundMusicVolume(float volume) {
     record(Op::SetMusicVolume, std::string(), false, 0, volume);
 }
 
+void RecordingSoundEngine::suspendDevice() {
+    record(Op::SuspendDevice);
+    m_suspended = true;
+}
+
+void RecordingSoundEngine::resumeDevice() {
+    record(Op::ResumeDevice);
+    m_suspended = false;
+}
+
 void RecordingSoundEngine::end() {
     record(Op::End);
+    m_suspended = false;
     m_musicPath.clear();
     m_musicPlaying = false;
     m_musicPaused = false;

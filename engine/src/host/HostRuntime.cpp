@@ -179,7 +179,7 @@ bool HostRuntime::renderFrame() {
 void HostRuntime::pause() {
     if (!ready("nativeOnPause") || m_paused) return;
     m_paused = true;
-    m_application->applicationDidEnterBackground();
+    m_application->enterBackground();
 }
 
 void HostRuntime::resume() {
@@ -187,7 +187,7 @@ void HostRuntime::resume() {
     m_paused = false;
     // The time in the background is no frame's time.
     m_lastFrame = std::chrono::steady_clock::now();
-    m_application->applicationWillEnterForeground();
+    m_application->enterForeground();
 }
 
 void HostRuntime::touchesBegin(const TouchPoint& touch) {

@@ -225,6 +225,82 @@ TEST_F(MixerSoundEngineTest, MusicPausesResumesStopsAndReplays) {
     EXPECT_TRUE(sound.isBackgroundMusicPlaying());
 }
 
+// The dummy device mixes in real time: waits until the track has played past `seconds`.
+bool musicReaches(const engine::MixerSoundEngine& sound, double seconds) {
+    for (int i = 0; i < 300 && sound.musicPosition() < seconds; ++i) SDL_Delay(10);
+    return sound.musicPosition() >= seconds;
+}
+
+TEST_F(MixerSoundEngineTest, TheBackgroundLetsTheDeviceGoAndTheForegroundGoesOnWhereItWas) {
+    writeSound("sounds/music.wav", 3.0, 330);
+    engine::MixerSoundEngine sound;
+    sound.preloadEffect("sounds/beep.wav");
+    unsigned beep = sound.playEffect("sounds/beep.wav", true);
+    ASSERT_NE(beep, 0u);
+    sound.playBackgroundMusic("sounds/music.wav", true);
+    // Past a whole second: SDL_mixer 2.6 seeks a WAV track to whole seconds only.
+    ASSERT_TRUE(musicReaches(sound, 1.2)) << "the dummy device never played the track";
+    // As the game goes to the background: it pauses its music, then the device goes.
+    sound.pauseBackgroundMusic();
+    const double place = sound.musicPosition();
+    sound.suspendDevice();
+    sound.suspendDevice();
+    EXPECT_FALSE(sound.isDeviceOpen());
+    EXPECT_FALSE(sound.isEffectCached("sounds/beep.wav"));
+    EXPECT_FALSE(sound.isEffectPlaying(beep));
+
+    // Nothing the game asks in the background opens it again.
+    EXPECT_EQ(sound.playEffect("sounds/boop.wav", false), 0u);
+    sound.preloadEffect("sounds/boop.wav");
+    sound.playBackgroundMusic("sounds/beep.wav", true);
+    sound.resumeBackgroundMusic();
+    EXPECT_FALSE(sound.isDeviceOpen());
+    EXPECT_FALSE(sound.isBackgroundMusicPlaying());
+
+    sound.resumeDevice();
+    EXPECT_TRUE(sound.isDeviceOpen());
+    EXPECT_TRUE(sound.isEffectCached("sounds/beep.wav")) << "what was preloaded is ready again";
+    EXPECT_FALSE(sound.isEffectCached("sounds/boop.wav"));
+    EXPECT_FALSE(sound.isBackgroundMusicPlaying()) << "paused music comes back paused";
+    EXPECT_GE(sound.musicPosition(), place - 1.0) << "and at its place, to the second";
+    EXPECT_LE(sound.musicPosition(), place + 0.05);
+    sound.resumeBackgroundMusic();
+    EXPECT_TRUE(sound.isBackgroundMusicPlaying());
+    EXPECT_TRUE(musicReaches(sound, place + 0.1)) << "it goes on from there";
+    sound.resumeDevice();  // twice is harmless
+    EXPECT_EQ(sound.playEffect("sounds/beep.wav", false), beep) << "handles outlive the device";
+}
+
+TEST_F(MixerSoundEngineTest, MusicPlayingWhenTheDeviceWentPlaysOnAndADeviceNeverOpenedStaysClosed) {
+    writeSound("sounds/music.wav", 3.0, 330);
+    {
+        engine::MixerSoundEngine sound;
+        sound.playBackgroundMusic("sounds/music.wav", false);
+        ASSERT_TRUE(musicReaches(sound, 1.1));
+        sound.suspendDevice();
+        sound.resumeDevice();
+        EXPECT_TRUE(sound.isBackgroundMusicPlaying());
+        EXPECT_GE(sound.musicPosition(), 0.95);
+    }
+    {
+        engine::MixerSoundEngine sound;
+        sound.suspendDevice();
+        sound.resumeDevice();
+        EXPECT_FALSE(sound.isDeviceOpen()) << "the device still opens on first need only";
+        EXPECT_NE(sound.playEffect("sounds/beep.wav", false), 0u);
+        EXPECT_TRUE(sound.isDeviceOpen());
+    }
+    {
+        // Ended while suspended: the next use starts afresh, with a device.
+        engine::MixerSoundEngine sound;
+        sound.playBackgroundMusic("sounds/music.wav", true);
+        sound.suspendDevice();
+        sound.end();
+        EXPECT_NE(sound.playEffect("sounds/beep.wav", false), 0u);
+        EXPECT_FALSE(sound.isBackgroundMusicPlaying());
+    }
+}
+
 TEST_F(MixerSoundEngineTest, WithoutADeviceEveryCallReturnsAfterOneWarning) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::MixerSoundEngine sound;

@@ -191,11 +191,25 @@ TEST_F(HostRuntimeTest, TouchesAndKeysReachTheGameThroughTheFit) {
     director->getTouchDispatcher()->removeDelegate(&touches);
     director->getKeypadDispatcher()->removeDelegate(&keys);
 
-    // Background and back: frames stop and start again; once the game ends, the host is told to finish.
+    // Background and back: frames stop and start again, and the sound device goes in between (after
+    // the game paused its music, back before it resumes it); once the game ends, the host is told to
+    // finish.
+    using Op = engine::RecordingSoundEngine::Op;
+    m_sounds->clear();
     runtime().pause();
     EXPECT_FALSE(director->isAnimating());
+    EXPECT_TRUE(m_sounds->isSuspended());
     runtime().resume();
     EXPECT_TRUE(director->isAnimating());
+    EXPECT_FALSE(m_sounds->isSuspended());
+    std::vector<Op> lifecycle;
+    for (const auto& call : m_sounds->calls()) {
+        if (call.op == Op::PauseMusic || call.op == Op::SuspendDevice || call.op == Op::ResumeDevice ||
+            call.op == Op::ResumeMusic)
+            lifecycle.push_back(call.op);
+    }
+    EXPECT_EQ(lifecycle,
+              (std::vector<Op>{Op::PauseMusic, Op::SuspendDevice, Op::ResumeDevice, Op::ResumeMusic}));
     EXPECT_TRUE(runtime().renderFrame());
     director->end();
     EXPECT_FALSE(runtime().renderFrame());

@@ -24,6 +24,11 @@ public:
 
     // Launches the application; the frames are the backend's to step.
     bool run();
+    // What a backend calls when the app loses and regains the foreground: the callbacks above, with the
+    // sound device let go in between (after the game has paused its music, so that its place is kept
+    // as paused, and back before the game resumes it).
+    void enterBackground();
+    void enterForeground();
 
     // The device language. The backend sets it (from the host, the desktop's --lang or its locale).
     static void setCurrentLanguage(LanguageType language);

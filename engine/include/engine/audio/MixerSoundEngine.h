@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/SoundEngine.h"
 
@@ -40,6 +41,9 @@ public:
     bool isBackgroundMusicPlaying() const override;
     void setBackgroundMusicVolume(float volume) override;
 
+    void suspendDevice() override;
+    void resumeDevice() override;
+
     void end() override;
 
     // Whether the device is open (it opens on the first request that needs it).
@@ -47,6 +51,8 @@ public:
     // Whether some channel is playing the file of `handle` (paused channels count as playing).
     bool isEffectPlaying(unsigned handle) const;
     bool isEffectCached(const std::string& path) const;
+    // Seconds into the music track, or a negative value when none is loaded.
+    double musicPosition() const;
 
 private:
     enum class DeviceState { Closed, Open, Unavailable };
@@ -60,6 +66,8 @@ private:
     unsigned handleFor(const std::string& key);
     void haltChunk(Mix_Chunk* chunk);
     void releaseMusic();
+    // Decodes the loaded track's bytes; false (reported once, the track released) when they do not decode.
+    bool decodeMusic();
     void reportOnce(const std::string& key, const char* what);
 
     DeviceState m_state = DeviceState::Closed;
@@ -73,8 +81,18 @@ private:
 
     Mix_Music* m_music = nullptr;
     std::string m_musicKey;
-    // Mix_Music decodes as it plays, so the file's bytes must live as long as the track.
+    // Mix_Music decodes as it plays, so the file's bytes must live as long as the track; they also
+    // outlive a suspension, so that the track comes back without the disk.
     std::string m_musicBytes;
+    bool m_musicLoop = false;
+
+    // What a suspension let go, to be brought back on resume.
+    bool m_suspended = false;
+    bool m_reopenOnResume = false;
+    std::vector<std::string> m_cachedBeforeSuspend;
+    bool m_musicPlayedBeforeSuspend = false;
+    bool m_musicPausedBeforeSuspend = false;
+    double m_musicPositionBeforeSuspend = 0;
     int m_effectsVolume;
     int m_musicVolume;
 };

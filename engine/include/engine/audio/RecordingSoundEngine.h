@@ -27,6 +27,8 @@ public:
         ResumeMusic,
         StopMusic,
         SetMusicVolume,
+        SuspendDevice,
+        ResumeDevice,
         End
     };
 
@@ -55,8 +57,15 @@ public:
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
     void stopBackgroundMusic(bool releaseData) override;
-    bool isBackgroundMusicPlaying() const override { return m_musicPlaying && !m_musicPaused; }
+    bool isBackgroundMusicPlaying() const override {
+        return m_musicPlaying && !m_musicPaused && !m_suspended;
+    }
     void setBackgroundMusicVolume(float volume) override;
+
+    // While suspended, plays return 0 and the music does not play, as with the device let go.
+    void suspendDevice() override;
+    void resumeDevice() override;
+    bool isSuspended() const { return m_suspended; }
 
     void end() override;
 
@@ -84,6 +93,7 @@ private:
     std::string m_musicPath;
     bool m_musicPlaying = false;
     bool m_musicPaused = false;
+    bool m_suspended = false;
 };
 
 }  // namespace engine

@@ -52,6 +52,14 @@ public:
     virtual bool isBackgroundMusicPlaying() const = 0;
     virtual void setBackgroundMusicVolume(float volume) = 0;
 
+    // The application's time in the background. suspendDevice lets the audio device go, so that
+    // nothing mixes silence all that time and a phone's audio hardware can sleep: effects stop, the
+    // music's place is kept, and requests in between are dropped. resumeDevice opens the device again
+    // where it was open, with the effects that were cached, and the music goes on from its place,
+    // paused if it was paused. Each call is harmless twice.
+    virtual void suspendDevice() = 0;
+    virtual void resumeDevice() = 0;
+
     // Stops everything, releases every sound and the device. A later call starts afresh.
     virtual void end() = 0;
 

@@ -189,9 +189,9 @@ void DesktopWindow::setBackground(bool inBackground, Application& application) {
     if (inBackground == m_inBackground) return;
     m_inBackground = inBackground;
     if (inBackground) {
-        application.applicationDidEnterBackground();
+        application.enterBackground();
     } else {
-        application.applicationWillEnterForeground();
+        application.enterForeground();
     }
 }
 
