@@ -61,10 +61,11 @@ private:
 };
 
 std::unique_ptr<RedisRankStore> RedisRankStore::open(const std::string& host, unsigned short port,
-                                                     const std::string& board) {
+                                                     const std::string& board, Login login) {
     std::unique_ptr<RedisRankStore> store(new RedisRankStore());
     store->m_host = host;
     store->m_port = port;
+    store->m_login = std::move(login);
     // The braces are a Redis Cluster hash tag: both keys of a board land on one node, so a script may
     // touch both.
     store->m_orderKey = "glintfall:{" + board + "}:order";
@@ -147,12 +148,22 @@ bool RedisRankStore::connect(Connection& connection) {
     }
     redisSetTimeout(context, kCommandTimeout);
     redisEnableKeepAlive(context);
+    if (!logIn(connection)) {
+        disconnect(connection);
+        return false;
+    }
     // Loaded on every connect: a Redis that restarted has forgotten them.
     for (int script = 0; script < kRedisScriptCount; ++script) {
         const std::string text = redisScriptText(static_cast<RedisScript>(script));
         const char* argv[] = {"SCRIPT", "LOAD", text.c_str()};
         const std::size_t lengths[] = {6, 4, text.size()};
         Reply reply(static_cast<redisReply*>(redisCommandArgv(context, 3, argv, lengths)));
+        if (reply && reply->type == REDIS_REPLY_ERROR && std::string(reply->str).rfind("NOAUTH", 0) == 0) {
+            RANK_LOGE(kTag, "Redis at %s:%u asks for a password: give it with --redis-password-file",
+                      m_host.c_str(), m_port);
+            disconnect(connection);
+            return false;
+        }
         if (!reply || reply->type != REDIS_REPLY_STRING) {
             RANK_LOGE(kTag, "Redis at %s:%u refused a script: %s", m_host.c_str(), m_port,
                       !reply                             ? context->errstr
@@ -164,6 +175,28 @@ bool RedisRankStore::connect(Connection& connection) {
         connection.scriptSha[script].assign(reply->str, reply->len);
     }
     return true;
+}
+
+bool RedisRankStore::logIn(Connection& connection) {
+    if (m_login.password.empty()) return true;
+    std::vector<const char*> argv{"AUTH"};
+    std::vector<std::size_t> lengths{4};
+    if (!m_login.user.empty()) {
+        argv.push_back(m_login.user.data());
+        lengths.push_back(m_login.user.size());
+    }
+    argv.push_back(m_login.password.data());
+    lengths.push_back(m_login.password.size());
+    Reply reply(static_cast<redisReply*>(
+        redisCommandArgv(connection.context, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+    if (reply && reply->type == REDIS_REPLY_STATUS) return true;
+    // Redis's own reasons (WRONGPASS, an AUTH on a Redis without passwords) never repeat the password.
+    RANK_LOGE(kTag, "Redis at %s:%u refused the login%s%s: %s", m_host.c_str(), m_port,
+              m_login.user.empty() ? "" : " of user ", m_login.user.c_str(),
+              !reply                             ? connection.context->errstr
+              : reply->type == REDIS_REPLY_ERROR ? reply->str
+                                                 : "odd reply");
+    return false;
 }
 
 RedisRankStore::Reply RedisRankStore::command(Connection& connection, const std::vector<std::string>& args) {

@@ -52,10 +52,18 @@ public:
     static constexpr std::size_t kMostUploadsACall = 64;
     static constexpr int kUploadWriters = 8;
 
-    // Null when Redis does not answer or refuses the scripts; the reason is logged. `board` names the
-    // keys (glintfall:{board}:order and glintfall:{board}:reached), so one Redis can hold several boards.
+    // Who the store logs in as, on every connection it makes. No password: no login (a Redis without
+    // one). A password alone logs in as Redis's default user; with a user, as that ACL user.
+    struct Login {
+        std::string user;
+        std::string password;
+    };
+
+    // Null when Redis does not answer, refuses the login or the scripts; the reason is logged, never the
+    // password. `board` names the keys (glintfall:{board}:order and glintfall:{board}:reached), so one
+    // Redis can hold several boards.
     static std::unique_ptr<RedisRankStore> open(const std::string& host, unsigned short port,
-                                                const std::string& board = "main");
+                                                const std::string& board = "main", Login login = {});
     ~RedisRankStore() override;
 
     RedisRankStore(const RedisRankStore&) = delete;
@@ -103,6 +111,8 @@ private:
     Connection* acquire();
     void release(Connection* connection);
     bool connect(Connection& connection);
+    // AUTH on a new connection; false (logged) when Redis refuses it.
+    bool logIn(Connection& connection);
     static void disconnect(Connection& connection);
     // Logs what an answered upload survives, and warns when Redis may evict the board.
     void reportSettings(Connection& connection);
@@ -130,6 +140,7 @@ private:
     std::vector<Connection*> m_idle;
     std::string m_host;
     unsigned short m_port = 0;
+    Login m_login;
     std::string m_orderKey;
     std::string m_reachedKey;
     // Destroyed first (~RedisRankStore): its writers use the pool.

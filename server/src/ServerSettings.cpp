@@ -36,12 +36,22 @@ bool parseRedisUrl(const std::string& url, std::string& host, unsigned short& po
     return true;
 }
 
+// An ACL user name as one word of a Redis command: printable, no spaces.
+bool isUserName(const std::string& text) {
+    if (text.empty() || text.size() > 128) return false;
+    for (char c : text)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
 }  // namespace
 
 const char* ServerSettings::usage() {
     return "usage: glintfall-rank-server --listen ADDRESS:PORT --store sqlite:PATH|redis://HOST:PORT "
            "[options]\n"
            "  --admin-token-file FILE     bearer token for POST /admin/remove (moderation off without it)\n"
+           "  --redis-password-file FILE  the password Redis asks for (AUTH); no login without it\n"
+           "  --redis-user NAME           log in to Redis as this ACL user (needs the password file)\n"
            "  --threads N                 server threads on the one event loop (default 2)\n"
            "  --store-threads N           threads that run the store's calls, also the most SQLite\n"
            "                              uploads written together (default 32)\n"
@@ -94,6 +104,10 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
             }
         } else if (option == "--admin-token-file") {
             settings.adminTokenFile = value;
+        } else if (option == "--redis-password-file") {
+            settings.redisPasswordFile = value;
+        } else if (option == "--redis-user" && isUserName(value)) {
+            settings.redisUser = value;
         } else if (option == "--threads" && parseNumber(value, 1, 64, number)) {
             settings.threads = static_cast<int>(number);
         } else if (option == "--store-threads" && parseNumber(value, 1, 256, number)) {
@@ -119,6 +133,15 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
     }
     if (!haveListen || settings.store == Store::None) {
         error = "--listen and --store are both needed";
+        return false;
+    }
+    if (settings.store != Store::Redis &&
+        (!settings.redisPasswordFile.empty() || !settings.redisUser.empty())) {
+        error = "--redis-password-file and --redis-user go with --store redis://";
+        return false;
+    }
+    if (!settings.redisUser.empty() && settings.redisPasswordFile.empty()) {
+        error = "--redis-user needs --redis-password-file";
         return false;
     }
     out = settings;

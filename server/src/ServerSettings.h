@@ -1,6 +1,6 @@
 #pragma once
-// The command line of glintfall-rank-server. Secrets never come from it: the admin token is read from
-// the file `--admin-token-file` names.
+// The command line of glintfall-rank-server. Secrets never come from it: the admin token and the Redis
+// password are read from the files `--admin-token-file` and `--redis-password-file` name.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +14,8 @@ struct ServerSettings {
     std::string sqlitePath;  // Store::Sqlite
     std::string redisHost;   // Store::Redis, with redisPort
     unsigned short redisPort = 0;
+    std::string redisUser;          // an ACL user; needs the password file
+    std::string redisPasswordFile;  // Store::Redis only
     std::string adminTokenFile;
     int threads = 2;
     // Store calls run on a pool of their own so a slow store cannot hold the threads that read, answer

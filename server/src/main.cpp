@@ -26,30 +26,35 @@ const char* const kTag = "rank-server";
 // How long a shutdown waits for the store calls under way and the answers still being written.
 const std::chrono::seconds kShutdownGrace(5);
 
-bool readToken(const std::string& path, std::string& token) {
+// The file's text without its trailing line end and spaces; false (logged, the secret never) when the file
+// cannot be read or what it holds is shorter than `shortest`.
+bool readSecret(const std::string& path, const char* what, std::size_t shortest, std::string& secret) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        RANK_LOGE(kTag, "cannot read the admin token file %s", path.c_str());
+        RANK_LOGE(kTag, "cannot read the %s file %s", what, path.c_str());
         return false;
     }
     std::ostringstream text;
     text << file.rdbuf();
-    token = text.str();
-    while (!token.empty() && (token.back() == '\n' || token.back() == '\r' || token.back() == ' '))
-        token.pop_back();
-    if (token.size() < 16) {
-        RANK_LOGE(kTag, "the admin token in %s is shorter than 16 characters", path.c_str());
+    secret = text.str();
+    while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r' || secret.back() == ' '))
+        secret.pop_back();
+    if (secret.size() < shortest) {
+        RANK_LOGE(kTag, "the %s in %s is shorter than %zu characters", what, path.c_str(), shortest);
         return false;
     }
     return true;
 }
 
 // Null when the chosen store cannot be opened; the store has logged why.
-std::unique_ptr<RankStore> openStore(const ServerSettings& settings) {
+std::unique_ptr<RankStore> openStore(const ServerSettings& settings, RedisRankStore::Login login) {
     if (settings.store == ServerSettings::Store::Redis) {
-        std::unique_ptr<RankStore> store = RedisRankStore::open(settings.redisHost, settings.redisPort);
+        std::unique_ptr<RankStore> store =
+            RedisRankStore::open(settings.redisHost, settings.redisPort, "main", std::move(login));
         if (store)
-            RANK_LOGI(kTag, "the board is in Redis at %s:%u", settings.redisHost.c_str(), settings.redisPort);
+            RANK_LOGI(kTag, "the board is in Redis at %s:%u%s%s", settings.redisHost.c_str(),
+                      settings.redisPort, settings.redisUser.empty() ? "" : " as user ",
+                      settings.redisUser.c_str());
         return store;
     }
     return SqliteRankStore::open(settings.sqlitePath);
@@ -65,10 +70,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string token;
-    if (!settings.adminTokenFile.empty() && !readToken(settings.adminTokenFile, token)) return 2;
+    if (!settings.adminTokenFile.empty() && !readSecret(settings.adminTokenFile, "admin token", 16, token))
+        return 2;
     if (token.empty()) RANK_LOGI(kTag, "no admin token file: moderation is off");
 
-    std::unique_ptr<RankStore> store = openStore(settings);
+    RedisRankStore::Login login;
+    login.user = settings.redisUser;
+    if (!settings.redisPasswordFile.empty() &&
+        !readSecret(settings.redisPasswordFile, "Redis password", 1, login.password))
+        return 2;
+
+    std::unique_ptr<RankStore> store = openStore(settings, std::move(login));
     if (!store) {
         RANK_LOGE(kTag, "the store could not be opened; stopping");
         return 1;

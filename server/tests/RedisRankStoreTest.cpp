@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +174,45 @@ TEST_P(RedisRankStoreTest, UploadsWrittenTogetherAreEachAnsweredFromTheBoardThei
         EXPECT_EQ(result.submit.self.rank, model.rankOf(100 + i % 9));
         EXPECT_EQ(result.submit.self.reachedAt, 5000 + i);
     }
+}
+
+TEST(RedisLoginTest, ARedisThatAsksForAPasswordIsUsedOnlyWithTheRightOneOrAUsersOwn) {
+    RedisServer server;
+    std::string error;
+    ASSERT_TRUE(server.start(0, error, "harbour-lantern-42")) << error;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RedisRankStore::open("127.0.0.1", server.port()), nullptr);
+    EXPECT_EQ(RedisRankStore::open("127.0.0.1", server.port(), "main", {"", "harbour-lantern-41"}), nullptr);
+    ASSERT_EQ(server.command({"ACL", "SETUSER", "ranks", "on", ">tide-pool-7", "~glintfall:*", "+@all"}),
+              "OK");
+    EXPECT_EQ(RedisRankStore::open("127.0.0.1", server.port(), "main", {"ranks", "harbour-lantern-42"}),
+              nullptr);
+    std::vector<std::string> errors;
+    std::istringstream log(::testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(log, line);)
+        if (line.rfind("E/", 0) == 0) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("asks for a password"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("refused the login"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("refused the login of user ranks"), std::string::npos) << errors[2];
+    for (const std::string& message : errors)
+        EXPECT_EQ(message.find("harbour-lantern"), std::string::npos) << "a password was logged: " << message;
+
+    const std::string player(32, 'a');
+    std::unique_ptr<RedisRankStore> asDefault =
+        RedisRankStore::open("127.0.0.1", server.port(), "main", {"", "harbour-lantern-42"});
+    ASSERT_NE(asDefault, nullptr);
+    EXPECT_TRUE(asDefault->submit(player, 300, 1).stored);
+    std::unique_ptr<RedisRankStore> asUser =
+        RedisRankStore::open("127.0.0.1", server.port(), "main", {"ranks", "tide-pool-7"});
+    ASSERT_NE(asUser, nullptr);
+    EXPECT_EQ(asUser->find(player)->score, 300);
+    EXPECT_TRUE(asUser->submit(std::string(32, 'b'), 400, 2).stored);
+    EXPECT_NE(server.command({"CLIENT", "LIST"}).find("user=ranks"), std::string::npos);
+
+    // A connection Redis cut logs in again as it reconnects.
+    ASSERT_NE(server.command({"CLIENT", "KILL", "USER", "ranks"}), "0");
+    EXPECT_EQ(asUser->playerCount(), 2);
 }
 
 TEST(RedisOutageTest, AStoppedRedisFailsEveryCallAndARestartedOneIsUsedAgain) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -55,8 +56,9 @@ unsigned short RedisServer::freePort() {
     return port;
 }
 
-bool RedisServer::start(unsigned short port, std::string& error) {
+bool RedisServer::start(unsigned short port, std::string& error, const std::string& password) {
     stop();
+    m_password = password;
     m_port = port != 0 ? port : freePort();
     if (m_port == 0) {
         error = "no free loopback port";
@@ -72,8 +74,15 @@ bool RedisServer::start(unsigned short port, std::string& error) {
         // A test binary that crashes must not leave its Redis running.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() == 1) _exit(1);
-        execlp("redis-server", "redis-server", "--port", portText.c_str(), "--bind", "127.0.0.1", "--save",
-               "", "--appendonly", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
+        std::vector<const char*> argv{"redis-server", "--port", portText.c_str(), "--bind", "127.0.0.1",
+                                      "--save",       "",       "--appendonly",   "no",     "--loglevel",
+                                      "warning"};
+        if (!password.empty()) {
+            argv.push_back("--requirepass");
+            argv.push_back(password.c_str());
+        }
+        argv.push_back(nullptr);
+        execvp("redis-server", const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     m_pid = pid;
@@ -114,6 +123,11 @@ std::string RedisServer::command(const std::vector<std::string>& args) const {
     if (!context || context->err) {
         if (context) redisFree(context);
         return "";
+    }
+    if (!m_password.empty()) {
+        auto* login =
+            static_cast<redisReply*>(redisCommand(context, "AUTH %b", m_password.data(), m_password.size()));
+        if (login) freeReplyObject(login);
     }
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;

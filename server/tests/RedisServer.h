@@ -17,8 +17,9 @@ public:
     RedisServer& operator=(const RedisServer&) = delete;
 
     // False when redis-server cannot be started or does not answer PING within 10 s; `error` says why.
-    // Port 0 picks a free one.
-    bool start(unsigned short port, std::string& error);
+    // Port 0 picks a free one. A password makes it ask every client for one (its default user's), and
+    // command() gives it.
+    bool start(unsigned short port, std::string& error, const std::string& password = "");
     void stop();
     bool running() const { return m_pid > 0; }
     unsigned short port() const { return m_port; }
@@ -33,4 +34,5 @@ public:
 private:
     pid_t m_pid = -1;
     unsigned short m_port = 0;
+    std::string m_password;
 };

@@ -54,6 +54,14 @@ TEST(ServerSettingsTest, ARedisStoreIsReadFromItsUrl) {
         EXPECT_EQ(settings.redisHost, item.host);
         EXPECT_EQ(settings.redisPort, item.port);
     }
+    ServerSettings settings;
+    std::string error;
+    ASSERT_TRUE(ServerSettings::parse({"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:6379",
+                                       "--redis-user", "ranks", "--redis-password-file", "/etc/redis-pass"},
+                                      settings, error))
+        << error;
+    EXPECT_EQ(settings.redisUser, "ranks");
+    EXPECT_EQ(settings.redisPasswordFile, "/etc/redis-pass");
 }
 
 TEST(ServerSettingsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -79,6 +87,13 @@ TEST(ServerSettingsTest, BadCommandLinesAreRefusedWithAReason) {
         {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--store-queue", "-5"},
         {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--admin-token", "secret"},
         {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--uid-rate"},
+        // The Redis login: with Redis only, a user only with a password, a user name as one word, and the
+        // password itself never on the command line.
+        {"--listen", "127.0.0.1:8123", "--store", "sqlite:/tmp/x.db", "--redis-password-file", "/etc/p"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:6379", "--redis-user", "ranks"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:6379", "--redis-password-file", "/etc/p",
+         "--redis-user", "two words"},
+        {"--listen", "127.0.0.1:8123", "--store", "redis://127.0.0.1:6379", "--redis-password", "secret"},
     };
     for (const auto& args : cases) {
         ServerSettings settings;

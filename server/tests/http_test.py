@@ -237,6 +237,34 @@ def shutdown_under_load(binary, store):
           "SIGTERM under load exits 0 within the grace period (%.2f s)" % took)
 
 
+def redis_login(binary, redis, work):
+    """A Redis that asks for a login: the password comes from a file and never shows in the log."""
+    password = "redis-password-for-the-test-9876"
+    check(redis.command("ACL", "SETUSER", "ranks", "on", ">" + password, "~*", "+@all") == "+OK",
+          "Redis has a user for the login")
+    password_file = os.path.join(work, "redis-password")
+    with open(password_file, "w") as f:
+        f.write(password + "\n")
+    server = Server(binary, redis.url(), ["--redis-user", "ranks", "--redis-password-file", password_file])
+    try:
+        check(server.get("/healthz")[0] == 200 and upload(server, uid_of(77), 40)[0] == 200,
+              "the server logs in to Redis as the user and serves")
+    finally:
+        code = server.terminate()
+    check(code == 0 and any("as user ranks" in line for line in server.log) and
+          not any(password in line for line in server.log), "the login is logged without its password")
+    wrong_file = os.path.join(work, "wrong-password")
+    with open(wrong_file, "w") as f:
+        f.write("not-the-password\n")
+    for password_file, code, reason in ((wrong_file, 1, "refused the login of user ranks"),
+                                        (os.path.join(work, "none"), 2, "cannot read the Redis password file")):
+        refused = subprocess.run([binary, "--listen", "127.0.0.1:0", "--store", redis.url(), "--redis-user",
+                                  "ranks", "--redis-password-file", password_file],
+                                 stderr=subprocess.PIPE, text=True, timeout=BOUND)
+        check(refused.returncode == code and reason in refused.stderr and "not-the-password" not in refused.stderr,
+              "the server stops with %d and a reason: %s" % (code, reason))
+
+
 def main(binary, kind):
     work = tempfile.mkdtemp(prefix="rank-http-")
     atexit.register(shutil.rmtree, work, True)
@@ -362,6 +390,8 @@ def main(binary, kind):
           "SIGTERM with an idle connection open stops the server without waiting it out")
 
     shutdown_under_load(binary, store)
+    if kind == "redis":
+        redis_login(binary, redis, work)
     if kind == "sqlite":
         slow_store(binary, os.path.join(work, "slow.db"))
     return 0

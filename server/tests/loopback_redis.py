@@ -35,6 +35,14 @@ class LoopbackRedis:
         self.stop()
         raise failure("redis-server did not answer PING within 10 s")
 
+    def command(self, *args):
+        """One command on a connection of its own; the first line of the reply, as text."""
+        request = b"*%d\r\n" % len(args) + b"".join(
+            b"$%d\r\n%s\r\n" % (len(a.encode()), a.encode()) for a in args)
+        with socket.create_connection(("127.0.0.1", self.port), timeout=self.bound) as s:
+            s.sendall(request)
+            return s.recv(4096).decode("latin-1").split("\r\n")[0]
+
     def url(self):
         return "redis://127.0.0.1:%d" % self.port
 
