@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AchievementsPage.h"
 #include "Platform/HostCallbacks.h"
 #include "Progress/PlayerProfile.h"
 #include "engine/app/Clock.h"
@@ -204,7 +205,10 @@ void DesktopHost::gotoVelmoraBoxPage(int page) {
             HostCallbacks::finishFirstLogin();
             break;
         case 3: ENGINE_LOGI(kTag, "portal login page: already logged in"); break;
-        case 4: ENGINE_LOGI(kTag, "portal achievements page (the desktop has no portal to show)"); break;
+        case 4:
+            // The desktop has no portal: its own page shows the achievements.
+            if (!AchievementsPage::show()) ENGINE_LOGW(kTag, "the achievements page could not be shown");
+            break;
         default: ENGINE_LOGW(kTag, "portal page %d is not known", page); break;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The host of the desktop edition, in place of the phone's Java side: a sandbox store, the machine's
-// network address, score posting and rank lists against the rank-server setting, and log lines where
-// a desktop has nothing to show (banner, device notifications).
+// network address, score posting and rank lists against the rank-server setting, a page of its own for
+// the portal's achievements page, and log lines where a desktop has nothing to show (banner, device
+// notifications).
 //
 // Portal protocol against the rank server (our own; the phone's portal is the host's business):
 //   GET <server>/portal/score?uid=<id>&score=<n>   any 2xx confirms the post

@@ -20,11 +20,14 @@ void KeypadDispatcher::dispatchKey(Key key) {
     std::vector<KeypadDelegate*> snapshot(m_delegates.rbegin(), m_delegates.rend());
     for (KeypadDelegate* d : snapshot) {
         if (!hasDelegate(d)) continue;  // removed by an earlier handler
+        // Asked first: a page that closes on the key may be gone once it has answered.
+        const bool swallows = d->swallowsKeys();
         if (key == Key::Back) {
             d->keyBackClicked();
         } else {
             d->keyMenuClicked();
         }
+        if (swallows) break;
     }
 }
 

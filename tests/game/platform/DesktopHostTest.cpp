@@ -1,13 +1,19 @@
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
+#include "AchievementsPage.h"
 #include "DesktopHost.h"
 #include "PlatformFixture.h"
 #include "Progress/PlayerProfile.h"
+#include "engine/app/Director.h"
+#include "engine/app/KeypadDispatcher.h"
+#include "engine/app/TouchDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/LoopbackServer.h"
 #include "engine/net/Md5.h"
 #include "engine/resource/PropertyList.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -167,9 +173,72 @@ TEST_F(DesktopHostTest, ARankServerConfirmsThePostAndSuppliesTheRankList) {
     Communication::setHost(nullptr);
 }
 
-TEST_F(DesktopHostTest, OpeningTheLoginPageCompletesTheFirstLogin) {
+// A handler under the page: it must hear nothing while the page is up.
+struct Underneath : engine::TouchDelegate, engine::KeypadDelegate {
+    bool ccTouchBegan(engine::Touch*) override { return ++touches, true; }
+    void keyBackClicked() override { ++keys; }
+    int touches = 0;
+    int keys = 0;
+};
+
+TEST_F(DesktopHostTest, TheAchievementsPageShowsEveryKindAndTakesTouchesAndKeysUntilItCloses) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    director->runWithScene(engine::Scene::create());
+    AchievementManager* achievements = AchievementManager::getInstance();
+    achievements->recordAchievement(AchievementType_PlayRounds, 1);
+    const int reached = achievements->getAchievement(AchievementType_PlayRounds).gotIndex;
+    ASSERT_GT(reached, 0) << "the fixture's table gives a level for one round";
+    Underneath under;
+    director->getTouchDispatcher()->addTargetedDelegate(&under, 0, true);
+    director->getKeypadDispatcher()->addDelegate(&under);
+
     DesktopHost desktop("");
     EXPECT_TRUE(call(desktop, HostMethods::gotoVelmoraBoxPage, HostArgument::ofInt(4)));
+    AchievementsPage* page = AchievementsPage::current();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getParent(), director->getRunningScene());
+    EXPECT_EQ(AchievementsPage::show(), page) << "one page at a time";
+    EXPECT_FALSE(bridge->shouldRefreshFirstLogin());
+
+    // One row a kind with levels, in order, each as the manager has it.
+    std::vector<int> kinds;
+    for (int kind = 0; kind < AchievementManager::kTypeCount; ++kind)
+        if (AchievementManager::getLevelCount(kind) > 0) kinds.push_back(kind);
+    ASSERT_EQ(page->rows().size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const auto type = static_cast<AchievementType>(kinds[i]);
+        const AchievementsPage::Row& row = page->rows()[i];
+        const int got = achievements->getAchievement(type).gotIndex;
+        EXPECT_EQ(row.reached, got) << kinds[i];
+        EXPECT_EQ(row.levels, AchievementManager::getLevelCount(kinds[i]));
+        EXPECT_EQ(row.description,
+                  achievements->getAchievementdescription(type, std::min(got + 1, row.levels)));
+        EXPECT_EQ(row.icon, achievements->getAchievementIconName(type, std::max(got, 1)));
+        EXPECT_FALSE(row.description.empty()) << kinds[i];
+    }
+    EXPECT_EQ(page->rows()[0].reached, reached);
+
+    director->getTouchDispatcher()->touchBegan(1, engine::Point(100, 100));
+    director->getTouchDispatcher()->touchEnded(1, engine::Point(100, 100));
+    EXPECT_EQ(AchievementsPage::current(), nullptr) << "a tap closes the page";
+    EXPECT_EQ(under.touches, 0);
+
+    ASSERT_NE(AchievementsPage::show(), nullptr);
+    director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back);
+    EXPECT_EQ(AchievementsPage::current(), nullptr) << "Back closes the page";
+    EXPECT_EQ(under.keys, 0) << "and is not heard under it";
+    director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back);
+    EXPECT_EQ(under.keys, 1);
+
+    director->getTouchDispatcher()->removeDelegate(&under);
+    director->getKeypadDispatcher()->removeDelegate(&under);
+    director->reset();
+    Communication::setHost(nullptr);
+}
+
+TEST_F(DesktopHostTest, OpeningTheLoginPageCompletesTheFirstLogin) {
+    DesktopHost desktop("");
     EXPECT_FALSE(bridge->shouldRefreshFirstLogin());
     EXPECT_TRUE(call(desktop, HostMethods::gotoVelmoraBoxPage, HostArgument::ofInt(1)));
     EXPECT_TRUE(bridge->shouldRefreshFirstLogin());

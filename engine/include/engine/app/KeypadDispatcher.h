@@ -1,6 +1,7 @@
 #pragma once
 // The Back and Menu keys, handed to every registered handler in the order of registration, the last
-// registered first (the topmost layer answers first). Changes during a dispatch apply to the next key.
+// registered first (the topmost layer answers first), down to the first that swallows keys (a page
+// over the game, which alone answers them). Changes during a dispatch apply to the next key.
 #include <vector>
 
 namespace engine {
@@ -10,6 +11,8 @@ public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    // True: the handlers registered before this one do not see the keys it gets.
+    virtual bool swallowsKeys() const { return false; }
 };
 
 class KeypadDispatcher {
