@@ -1,7 +1,6 @@
 #include "Frontend/Dialogs/ItemBar.h"
 
 #include "Frontend/Dialogs/BuyPropLayer.h"
-#include "Frontend/Dialogs/ItemFristUnclockDialog.h"
 #include "Frontend/MenuLayer.h"
 #include "Progress/PlayerProfile.h"
 #include "Shell/SoundManager.h"
@@ -32,7 +31,7 @@ void ItemBar::clickComforn(engine::Ref*) {
     int unlocked = PlayerProfile::loadUnclockItem();
     auto* menu = MenuLayer::current();
     BuyPropLayer* shop = menu ? menu->getBuyPropLayer() : nullptr;
-    auto* cover = dynamic_cast<ItemFristUnclockDialog*>(getParent());
+    auto* cover = dynamic_cast<Cover*>(getParent());
 
     // Each step gives its prop once and announces the next one when the progress allows it.
     int shown = PlayerProfile::loadShowItemID();

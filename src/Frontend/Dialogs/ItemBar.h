@@ -12,6 +12,17 @@ class ItemBar : public LayoutBoundLayer<ItemBar> {
 public:
     static constexpr int kGift = 10;
 
+    // What the cover holding a bar (its parent) answers: the notice of the next prop, once the bar
+    // has given the one before it. The bar knows its cover only by this.
+    class Cover {
+    public:
+        virtual void Item3Unclocked() = 0;
+        virtual void Item4Unclocked() = 0;
+
+    protected:
+        ~Cover() = default;
+    };
+
     static const LayoutTable<ItemBar>& layoutTable();
     void onEnter() override;
 

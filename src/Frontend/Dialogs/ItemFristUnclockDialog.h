@@ -9,7 +9,7 @@
 #include "Shell/VelLayerLoader.h"
 #include "engine/layout/LayoutAnimationManager.h"
 
-class ItemFristUnclockDialog : public LayoutBoundLayer<ItemFristUnclockDialog> {
+class ItemFristUnclockDialog : public LayoutBoundLayer<ItemFristUnclockDialog>, public ItemBar::Cover {
 public:
     static const LayoutTable<ItemFristUnclockDialog>& layoutTable();
     void onEnter() override;
@@ -21,8 +21,8 @@ public:
     engine::LayoutAnimationManager* getAnimationManager() const;
 
     void Item2Unclocked();
-    void Item3Unclocked();
-    void Item4Unclocked();
+    void Item3Unclocked() override;
+    void Item4Unclocked() override;
 
     ItemBar* getItemBar() const { return m_itemBar.get(); }
 
