@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "AchievementsPage.h"
 #include "Frontend/Dialogs/Dialog.h"
 #include "Frontend/Dialogs/RankDialog.h"
 #include "Frontend/Dialogs/UserBar.h"
@@ -193,6 +194,16 @@ json profileValues() {
     return values;
 }
 
+// The desktop host's page of achievements while it is up: its rows as shown.
+json achievementsPage() {
+    AchievementsPage* page = AchievementsPage::current();
+    if (!page) return nullptr;
+    json rows = json::array();
+    for (const AchievementsPage::Row& row : page->rows())
+        rows.push_back({{"description", row.description}, {"reached", row.reached}, {"levels", row.levels}});
+    return rows;
+}
+
 // One row per field of the dump: later parts of the game add their row here.
 const std::vector<std::pair<const char*, std::function<json()>>>& fields() {
     static const std::vector<std::pair<const char*, std::function<json()>>> table = {
@@ -205,6 +216,7 @@ const std::vector<std::pair<const char*, std::function<json()>>>& fields() {
         {"rankRows", rankRows},
         {"labels", labels},
         {"buttons", buttons},
+        {"achievementsPage", achievementsPage},
     };
     return table;
 }
