@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "Frontend/FrontendManager.h"
-#include "Game/LayerDiamond.h"
+#include "Game/RoundBoard.h"
 #include "Game/RoundDisplay.h"
 #include "Game/RoundProps.h"
 #include "Platform/Communication.h"
@@ -113,7 +113,7 @@ void GameLogic::update(float dt) {
         }
     }
 
-    LayerDiamond* board = LayerDiamond::current();
+    RoundBoard* board = RoundBoard::current();
     if (m_pendingColorBlock != -1 && board && board->getIsCanChangeColor()) {
         if (m_pendingColorBlock == 5 || m_pendingColorBlock == 6) {
             receiveOneColorBlock(m_pendingColorBlock);
@@ -149,7 +149,7 @@ void GameLogic::stepPhase() {
                 m_state = GAME_STATE_GO;
             } else {
                 m_state = GAME_STATE_GO_DONE;
-                if (LayerDiamond* board = LayerDiamond::current()) board->enableTouch(true);
+                if (RoundBoard* board = RoundBoard::current()) board->enableTouch(true);
             }
             break;
         case GAME_STATE_GO_DONE: m_state = GAME_STATE_ABOUT_TO_PLAY; break;
@@ -313,26 +313,26 @@ void GameLogic::hitAction(int count, bool bomb, engine::Point, int propType) {
 
     if (!isComboSkillState() && m_consecutive >= kComboSkillHits) {
         SoundManager::getInstance()->playBGMusic(SOUND_COMBO_EVENT_BG, true);
-        if (LayerDiamond* board = LayerDiamond::current()) board->createCombStateAniAndPlay(true);
+        if (RoundBoard* board = RoundBoard::current()) board->createCombStateAniAndPlay(true);
         ++m_fireRingCount;
         m_comboSkillTime = 0;
     }
 }
 
 void GameLogic::placeBarBomb() {
-    LayerDiamond* board = LayerDiamond::current();
+    RoundBoard* board = RoundBoard::current();
     if (!board) return;
     // Drawn again while the cell holds a bomb; a board of bombs only gets none.
     bool anyFree = false;
-    for (int column = 0; column < LayerDiamond::kColumns && !anyFree; ++column)
-        for (int row = 0; row < LayerDiamond::kRows && !anyFree; ++row)
+    for (int column = 0; column < RoundBoard::kColumns && !anyFree; ++column)
+        for (int row = 0; row < RoundBoard::kRows && !anyFree; ++row)
             anyFree = !board->isBombDiamond(column, row);
     if (!anyFree) return;
     int column = 0;
     int row = 0;
     do {
-        column = static_cast<int>(lrand48() % LayerDiamond::kColumns);
-        row = static_cast<int>(lrand48() % LayerDiamond::kRows);
+        column = static_cast<int>(lrand48() % RoundBoard::kColumns);
+        row = static_cast<int>(lrand48() % RoundBoard::kRows);
     } while (board->isBombDiamond(column, row));
     board->playBombAnim(true, engine::Point(static_cast<float>(column), static_cast<float>(row)));
 }
@@ -342,7 +342,7 @@ void GameLogic::endComboSkill() {
     m_comboSkillTime = -1;
     m_comboSkillLastHit = -1;
     m_comboSkillHits = 0;
-    if (LayerDiamond* board = LayerDiamond::current()) board->createCombStateAniAndPlay(false);
+    if (RoundBoard* board = RoundBoard::current()) board->createCombStateAniAndPlay(false);
     SoundManager::getInstance()->stopBGMusic();
 }
 
@@ -365,16 +365,16 @@ void GameLogic::receiveTimeReward(int propType) {
 }
 
 void GameLogic::receiveOneColorBlock(int) {
-    if (LayerDiamond* board = LayerDiamond::current()) board->changeColorBlock(m_colorBlock);
+    if (RoundBoard* board = RoundBoard::current()) board->changeColorBlock(m_colorBlock);
 }
 
 void GameLogic::receiveFourColorBlock(int) {
-    if (LayerDiamond* board = LayerDiamond::current()) board->changeColorBlock(m_colorBlock);
+    if (RoundBoard* board = RoundBoard::current()) board->changeColorBlock(m_colorBlock);
 }
 
 void GameLogic::propAppearTime() {
     RoundProps* props = RoundProps::get();
-    LayerDiamond* board = LayerDiamond::current();
+    RoundBoard* board = RoundBoard::current();
     if (props && board) board->propAppearInDiamond(props->getCurrentPropType());
 }
 

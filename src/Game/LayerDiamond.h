@@ -17,6 +17,7 @@
 #include "Game/ActionDropColumnItem.h"
 #include "Game/BombAnim.h"
 #include "Game/Diamond.h"
+#include "Game/RoundBoard.h"
 #include "Game/WrongHitGFX.h"
 #include "Game/diamondResInfo.h"
 #include "engine/scene/Layer.h"
@@ -25,10 +26,8 @@ namespace engine {
 class Animation;
 }
 
-class LayerDiamond : public engine::Layer {
+class LayerDiamond : public engine::Layer, public RoundBoard {
 public:
-    static constexpr int kColumns = 7;
-    static constexpr int kRows = 8;
     static constexpr int kColors = 5;
     static constexpr float kCellSize = 81;
     static constexpr float kBoardLeft = 36;
@@ -62,13 +61,13 @@ public:
     void updateDiamond(float dt);
     void update(float dt) override;
 
-    void enableTouch(bool enable);
+    void enableTouch(bool enable) override;
     bool ccTouchBegan(engine::Touch* touch) override;
     // The cell under a design point; false outside the board.
     static bool cellAt(engine::Point location, int& column, int& row);
     static engine::Point restPositionOf(int column, int row);
 
-    bool isBombDiamond(int column, int row) const;
+    bool isBombDiamond(int column, int row) const override;
 
     // --- taps and analysis --------------------------------------------------------------------------
     void hitOperation(int column, int row);
@@ -76,23 +75,23 @@ public:
     void resetResults();
     void findOutSameDiamondSet(int column, int row, int fromColumn, int fromRow, bool ring);
     bool dealWithBomb(int column, int row);
-    void playBombAnim(bool visible, engine::Point cell);
+    void playBombAnim(bool visible, engine::Point cell) override;
     void analyzeDiamond(float dt);
     bool sameDiamondCountUpToThree();
     void createThreeSameDiamond();
     bool findOutAnyThreeNeighborDiamond(std::vector<Diamond*>& cells);
     void playPromptAnim(bool show);
     // Shows or removes the combo skill's fire through the display.
-    void createCombStateAniAndPlay(bool show);
+    void createCombStateAniAndPlay(bool show) override;
 
     // --- props --------------------------------------------------------------------------------------
-    void propAppearInDiamond(int type);
+    void propAppearInDiamond(int type) override;
     bool findOutCanAppearProp(engine::Point& cell);
     void displayePropEffect(int type, engine::Point cell);
-    void changeColorBlock(int matrix[7][8]);
+    void changeColorBlock(int matrix[kColumns][kRows]) override;
     void diamondChangeColor(int column, int row, int colour);
-    bool getIsCanChangeColor() const { return m_colorChangeAllowed; }
-    void setIsCanChangeColor(bool allowed) { m_colorChangeAllowed = allowed; }
+    bool getIsCanChangeColor() const override { return m_colorChangeAllowed; }
+    void setIsCanChangeColor(bool allowed) override { m_colorChangeAllowed = allowed; }
     bool isColorChangePending() const { return m_colorChangePending; }
 
     // --- what tests and the state dump read ---------------------------------------------------------

@@ -96,7 +96,7 @@ void LayerDiamond::displayePropEffect(int type, engine::Point cell) {
     if (RoundDisplay* display = RoundDisplay::current()) display->playPropEffectAni(animations, point, type);
 }
 
-void LayerDiamond::changeColorBlock(int matrix[7][8]) {
+void LayerDiamond::changeColorBlock(int matrix[kColumns][kRows]) {
     for (int column = 0; column < kColumns; ++column)
         for (int row = 0; row < kRows; ++row)
             if (matrix[column][row] != 9) diamondChangeColor(column, row, matrix[column][row]);
