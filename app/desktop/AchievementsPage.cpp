@@ -44,7 +44,7 @@ std::string upperCased(std::string text) {
     return text;
 }
 
-// A label whose left edge or centre sits at `x`, its middle at `y`.
+// A label of the size of `box`, its text aligned in it as asked and centred up and down.
 engine::LabelTTF* label(const std::string& text, const char* font, float size, const engine::Size& box,
                         engine::TextHAlignment alignment, const engine::Color3B& colour) {
     engine::LabelTTF* made =

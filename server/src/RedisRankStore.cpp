@@ -154,10 +154,7 @@ bool RedisRankStore::connect(Connection& connection) {
     }
     // Loaded on every connect: a Redis that restarted has forgotten them.
     for (int script = 0; script < kRedisScriptCount; ++script) {
-        const std::string text = redisScriptText(static_cast<RedisScript>(script));
-        const char* argv[] = {"SCRIPT", "LOAD", text.c_str()};
-        const std::size_t lengths[] = {6, 4, text.size()};
-        Reply reply(static_cast<redisReply*>(redisCommandArgv(context, 3, argv, lengths)));
+        Reply reply = send(context, {"SCRIPT", "LOAD", redisScriptText(static_cast<RedisScript>(script))});
         if (reply && reply->type == REDIS_REPLY_ERROR && std::string(reply->str).rfind("NOAUTH", 0) == 0) {
             RANK_LOGE(kTag, "Redis at %s:%u asks for a password: give it with --redis-password-file",
                       m_host.c_str(), m_port);
@@ -166,9 +163,7 @@ bool RedisRankStore::connect(Connection& connection) {
         }
         if (!reply || reply->type != REDIS_REPLY_STRING) {
             RANK_LOGE(kTag, "Redis at %s:%u refused a script: %s", m_host.c_str(), m_port,
-                      !reply                             ? context->errstr
-                      : reply->type == REDIS_REPLY_ERROR ? reply->str
-                                                         : "odd reply");
+                      whyRefused(reply.get(), context));
             disconnect(connection);
             return false;
         }
@@ -179,37 +174,38 @@ bool RedisRankStore::connect(Connection& connection) {
 
 bool RedisRankStore::logIn(Connection& connection) {
     if (m_login.password.empty()) return true;
-    std::vector<const char*> argv{"AUTH"};
-    std::vector<std::size_t> lengths{4};
-    if (!m_login.user.empty()) {
-        argv.push_back(m_login.user.data());
-        lengths.push_back(m_login.user.size());
-    }
-    argv.push_back(m_login.password.data());
-    lengths.push_back(m_login.password.size());
-    Reply reply(static_cast<redisReply*>(
-        redisCommandArgv(connection.context, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+    Reply reply =
+        send(connection.context, m_login.user.empty()
+                                     ? std::vector<std::string>{"AUTH", m_login.password}
+                                     : std::vector<std::string>{"AUTH", m_login.user, m_login.password});
     if (reply && reply->type == REDIS_REPLY_STATUS) return true;
     // Redis's own reasons (WRONGPASS, an AUTH on a Redis without passwords) never repeat the password.
     RANK_LOGE(kTag, "Redis at %s:%u refused the login%s%s: %s", m_host.c_str(), m_port,
               m_login.user.empty() ? "" : " of user ", m_login.user.c_str(),
-              !reply                             ? connection.context->errstr
-              : reply->type == REDIS_REPLY_ERROR ? reply->str
-                                                 : "odd reply");
+              whyRefused(reply.get(), connection.context));
     return false;
 }
 
-RedisRankStore::Reply RedisRankStore::command(Connection& connection, const std::vector<std::string>& args) {
+RedisRankStore::Reply RedisRankStore::send(redisContext* context, const std::vector<std::string>& args) {
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;
     for (const std::string& arg : args) {
         argv.push_back(arg.data());
         lengths.push_back(arg.size());
     }
+    return Reply(static_cast<redisReply*>(
+        redisCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+}
+
+const char* RedisRankStore::whyRefused(const redisReply* reply, const redisContext* context) {
+    if (!reply) return context->errstr;
+    return reply->type == REDIS_REPLY_ERROR ? reply->str : "odd reply";
+}
+
+RedisRankStore::Reply RedisRankStore::command(Connection& connection, const std::vector<std::string>& args) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!connection.context && !connect(connection)) return nullptr;
-        Reply reply(static_cast<redisReply*>(redisCommandArgv(
-            connection.context, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+        Reply reply = send(connection.context, args);
         if (reply) return reply;
         // The connection is unusable after an I/O error; a dropped idle connection (a Redis restart, a
         // proxy's idle cut) shows up here on the first call after it.

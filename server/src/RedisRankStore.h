@@ -113,6 +113,10 @@ private:
     bool connect(Connection& connection);
     // AUTH on a new connection; false (logged) when Redis refuses it.
     bool logIn(Connection& connection);
+    // One command on the context as it stands: no reconnect, no retry. Null on an I/O failure.
+    static Reply send(redisContext* context, const std::vector<std::string>& args);
+    // Why a command got no usable answer: the I/O error, Redis's error, or an unexpected reply.
+    static const char* whyRefused(const redisReply* reply, const redisContext* context);
     static void disconnect(Connection& connection);
     // Logs what an answered upload survives, and warns when Redis may evict the board.
     void reportSettings(Connection& connection);

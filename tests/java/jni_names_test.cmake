@@ -1,5 +1,5 @@
 # cmake -DMODULE=cmake/JniNames.cmake -P jni_names_test.cmake
-# The C names of the host class's natives, as the JNI specification spells them, and the names refused
+# The C names of the host class's natives, as the JVM looks them up, and the names refused
 # when the build is configured.
 include(${MODULE})
 

@@ -254,20 +254,9 @@ void MixerSoundEngine::suspendDevice() {
     m_musicPausedBeforeSuspend = m_musicPlayedBeforeSuspend && Mix_PausedMusic();
     m_musicPositionBeforeSuspend = m_musicPlayedBeforeSuspend ? Mix_GetMusicPosition(m_music) : 0;
     // The chunks are converted to the format the device gave; the next device may give another, so
-    // they are decoded again rather than kept.
-    Mix_HaltChannel(-1);
-    for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
-    m_chunks.clear();
-    if (m_music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(m_music);
-        m_music = nullptr;
-    }
-    Mix_CloseAudio();
-    // Quitting the subsystem also ends SDL's hotplug thread, which would otherwise wake every 100 ms.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    m_audioSubsystem = false;
-    m_state = DeviceState::Closed;
+    // they are decoded again rather than kept. Quitting the subsystem also ends SDL's hotplug thread,
+    // which would otherwise wake every 100 ms.
+    closeDevice();
     ENGINE_LOGI(kTag, "the audio device is let go while in the background");
 }
 
@@ -293,22 +282,30 @@ void MixerSoundEngine::resumeDevice() {
     Mix_VolumeMusic(m_musicVolume);
 }
 
-void MixerSoundEngine::end() {
+void MixerSoundEngine::closeDevice() {
     if (m_state == DeviceState::Open) {
         Mix_HaltChannel(-1);
-        releaseMusic();
         for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
+        if (m_music) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(m_music);
+            m_music = nullptr;
+        }
         Mix_CloseAudio();
     }
-    releaseMusic();  // a suspension keeps the track's bytes without a device
+    m_chunks.clear();
     if (m_audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_audioSubsystem = false;
-    m_chunks.clear();
+    m_state = DeviceState::Closed;
+}
+
+void MixerSoundEngine::end() {
+    closeDevice();
+    releaseMusic();  // the track's bytes, which outlive the device
     m_reported.clear();
     m_suspended = false;
     m_reopenOnResume = false;
     m_cachedBeforeSuspend.clear();
-    m_state = DeviceState::Closed;
 }
 
 }  // namespace engine

@@ -29,7 +29,7 @@ std::string g_applicationName = "engine-app";
 
 std::string defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // The XDG base directory rules ignore a relative XDG_DATA_HOME.
     if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/" + g_applicationName;
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/" + g_applicationName;

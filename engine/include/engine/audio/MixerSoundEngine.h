@@ -66,6 +66,9 @@ private:
     unsigned handleFor(const std::string& key);
     void haltChunk(Mix_Chunk* chunk);
     void releaseMusic();
+    // Halts and frees every chunk and the track's stream (its bytes stay), closes the device and quits
+    // SDL's audio subsystem.
+    void closeDevice();
     // Decodes the loaded track's bytes; false (reported once, the track released) when they do not decode.
     bool decodeMusic();
     void reportOnce(const std::string& key, const char* what);
