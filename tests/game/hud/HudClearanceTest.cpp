@@ -11,6 +11,7 @@
 #include "HudFixture.h"
 #include "Shell/AnimResManager.h"
 #include "Shell/DynamicResource.h"
+#include "Shell/VelLanguageMan.h"
 #include "engine/resource/Animation.h"
 
 namespace {
@@ -93,27 +94,41 @@ class HudClearanceTest : public HudFixture {
 protected:
     void SetUp() override {
         HudFixture::SetUp();
+        // The counter's caption as a player reads it, not its text id.
+        VelLanguageMan::destroyInstance();
+        ASSERT_TRUE(VelLanguageMan::instance()->init(VelLanguageMan::LANG_ENGLISH));
         startRoundWithDisplay();
         playUntil(GAME_STATE_PLAY);
+    }
+    void TearDown() override {
+        HudFixture::TearDown();
+        VelLanguageMan::destroyInstance();
     }
 
     Box countdownDigits() const { return drawnBox(m_hud->getCountDownLabel()); }
 
-    // One frame, then the counter measured against the board and the seconds.
+    // One frame, then the counter, its digits and its caption, measured against the board, the
+    // seconds and the screen's sides.
     void frameWithCounter() {
         frames(1);
         ++m_frame;
         const engine::LabelBMFont* counter = m_hud->getComboLabel();
-        const Box box = drawnBox(counter);
+        Box box = drawnBox(counter);
         if (box.empty) return;
         ++m_counterFrames;
         m_widestNumber = std::max(m_widestNumber, counter->getString().size());
         m_largestScale = std::max(m_largestScale, counter->getScale());
+        for (engine::Node* child : counter->getChildren())
+            if (drawn(child))
+                box.add(child->nodeToWorldTransform(),
+                        engine::Rect(0, 0, child->getContentSize().width, child->getContentSize().height));
         EXPECT_FALSE(box.overlaps(kBoardCells))
             << "frame " << m_frame << ": \"" << counter->getString() << "\" at " << describe(box);
         EXPECT_FALSE(box.overlaps(countdownDigits()))
             << "frame " << m_frame << ": \"" << counter->getString() << "\" at " << describe(box)
             << " over the countdown at " << describe(countdownDigits());
+        EXPECT_GE(box.minX, 0) << "frame " << m_frame << ": \"" << counter->getString() << "\" at "
+                               << describe(box);
     }
     void framesWithCounter(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frameWithCounter();
