@@ -13,6 +13,7 @@
 #include "engine/action/Actions.h"
 #include "engine/app/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/resource/Animation.h"
 #include "engine/resource/AnimationCache.h"
 
@@ -59,6 +60,21 @@ bool LayerDiamond::cellAt(engine::Point location, int& column, int& row) {
     column = static_cast<int>(std::floor((location.x - kBoardLeft) / kCellSize));
     row = static_cast<int>(std::floor((location.y - kBoardBottom) / kCellSize));
     return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+}
+
+engine::Rect LayerDiamond::frameInside() {
+    // The backdrop's rim leaves this margin around the cells.
+    constexpr float kMargin = 6;
+    return engine::Rect(kBoardLeft - kMargin, kBoardBottom - kMargin, kCellSize * kColumns + 2 * kMargin,
+                        kCellSize * kRows + 2 * kMargin);
+}
+
+void LayerDiamond::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+    if (!isVisible() && !renderer.visitsHiddenNodes()) return;
+    const engine::AffineTransform world = parentTransform.concat(nodeToParentTransform());
+    renderer.pushClip(world.applyToRect(frameInside()));
+    engine::Layer::visit(renderer, parentTransform);
+    renderer.popClip();
 }
 
 engine::Animation* LayerDiamond::animationNamed(const std::string& name) const {

@@ -66,6 +66,11 @@ public:
     // The cell under a design point; false outside the board.
     static bool cellAt(engine::Point location, int& column, int& row);
     static engine::Point restPositionOf(int column, int row);
+    // The inside of the frame the backdrop draws around the cells, in the board's own points. Nothing
+    // of the board shows outside it: new pieces start their fall above the top row, and they appear
+    // from under the frame's rim instead of over it.
+    static engine::Rect frameInside();
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 
     bool isBombDiamond(int column, int row) const override;
 

@@ -120,6 +120,7 @@ Draw gameBackdrop() {
     return [](cairo_t* cr, double w, double h) {
         drawBackdrop(cr, w, h, rgb255(24, 16, 64), rgb255(70, 30, 110), 77);
         const double cell = 81, left = 36, top = h - 165 - 8 * cell;
+        // Its rim ends 6 points from the cells: the board shows its pieces only inside that.
         drawPanel(cr, left - 16, top - 16, 7 * cell + 32, 8 * cell + 36, 28, rgb255(40, 26, 90),
                   rgb255(30, 18, 70), kPanelRim, 10);
         for (int c = 0; c < 7; ++c)

@@ -1,14 +1,17 @@
 // What the display draws in play never hides the board or the seconds left: the combo counter through
 // its whole life (rolls, pulses, "numfly", the flight at time-up) and the pictures of collected props
-// once they have left the piece they came from. Measured on the shipped layout and pictures, frame by
-// frame, as the rectangles the renderer fills in design space.
+// once they have left the piece they came from. The banners of the round's phases show whole, never
+// cut by the screen's edges. Measured on the shipped layout and pictures, frame by frame, as the
+// rectangles the renderer fills in design space.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "HudFixture.h"
 #include "Shell/AnimResManager.h"
 #include "Shell/DynamicResource.h"
+#include "Shell/VelLanguageMan.h"
 #include "engine/resource/Animation.h"
 
 namespace {
@@ -91,27 +94,41 @@ class HudClearanceTest : public HudFixture {
 protected:
     void SetUp() override {
         HudFixture::SetUp();
+        // The counter's caption as a player reads it, not its text id.
+        VelLanguageMan::destroyInstance();
+        ASSERT_TRUE(VelLanguageMan::instance()->init(VelLanguageMan::LANG_ENGLISH));
         startRoundWithDisplay();
         playUntil(GAME_STATE_PLAY);
+    }
+    void TearDown() override {
+        HudFixture::TearDown();
+        VelLanguageMan::destroyInstance();
     }
 
     Box countdownDigits() const { return drawnBox(m_hud->getCountDownLabel()); }
 
-    // One frame, then the counter measured against the board and the seconds.
+    // One frame, then the counter, its digits and its caption, measured against the board, the
+    // seconds and the screen's sides.
     void frameWithCounter() {
         frames(1);
         ++m_frame;
         const engine::LabelBMFont* counter = m_hud->getComboLabel();
-        const Box box = drawnBox(counter);
+        Box box = drawnBox(counter);
         if (box.empty) return;
         ++m_counterFrames;
         m_widestNumber = std::max(m_widestNumber, counter->getString().size());
         m_largestScale = std::max(m_largestScale, counter->getScale());
+        for (engine::Node* child : counter->getChildren())
+            if (drawn(child))
+                box.add(child->nodeToWorldTransform(),
+                        engine::Rect(0, 0, child->getContentSize().width, child->getContentSize().height));
         EXPECT_FALSE(box.overlaps(kBoardCells))
             << "frame " << m_frame << ": \"" << counter->getString() << "\" at " << describe(box);
         EXPECT_FALSE(box.overlaps(countdownDigits()))
             << "frame " << m_frame << ": \"" << counter->getString() << "\" at " << describe(box)
             << " over the countdown at " << describe(countdownDigits());
+        EXPECT_GE(box.minX, 0) << "frame " << m_frame << ": \"" << counter->getString() << "\" at "
+                               << describe(box);
     }
     void framesWithCounter(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frameWithCounter();
@@ -196,6 +213,83 @@ TEST_F(HudClearanceTest, PropPicturesLandClearOfTheBoardAndNeverCoverTheCountdow
         EXPECT_GT(landedFrames, 56 * 10);
     }
     DynamicResource::getInstance()->unLoadGameVFX();
+}
+
+// The part of a sprite's picture that shows anything (alpha above 0), where the sprite puts it.
+Box visiblePixels(engine::Sprite* sprite) {
+    Box box;
+    if (!drawn(sprite)) return box;
+    engine::Texture2D* picture = sprite->getTexture();
+    if (!picture || (!picture->hasPixels() && !picture->reloadPixels())) return box;
+    const int w = picture->getPixelsWide(), h = picture->getPixelsHigh();
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (picture->pixelAt(x, y).a > 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x + 1);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y + 1);
+            }
+    if (maxX < 0) return box;
+    // Rows run from the top of the picture; the sprite's space from its bottom.
+    box.add(sprite->nodeToWorldTransform(),
+            engine::Rect(static_cast<float>(minX), static_cast<float>(h - maxY),
+                         static_cast<float>(maxX - minX), static_cast<float>(maxY - minY)));
+    return box;
+}
+
+class BannerFitTest : public HudFixture {
+protected:
+    struct Banner {
+        std::string picture;
+        engine::Sprite* sprite;
+    };
+
+    void SetUp() override {
+        HudFixture::SetUp();
+        startRoundWithDisplay();
+        for (engine::Node* child : m_hud->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            engine::Texture2D* picture = sprite ? sprite->getTexture() : nullptr;
+            if (!picture) continue;
+            for (const char* banner : {"img/ui/img_ready.png", "img/ui/img_go.png", "img/ui/img_timeup.png"})
+                if (picture->getSourceFile() == banner) m_banners.push_back({banner, sprite});
+        }
+        ASSERT_EQ(m_banners.size(), 3u);
+    }
+
+    // One frame, then every banner that shows measured against the screen's sides.
+    void frameWithBanners() {
+        frames(1);
+        ++m_frame;
+        const float width = engine::Director::getInstance()->getWinSize().width;
+        for (const Banner& banner : m_banners) {
+            const Box box = visiblePixels(banner.sprite);
+            if (box.empty) continue;
+            ++m_framesShown[banner.picture];
+            EXPECT_GE(box.minX, 0) << "frame " << m_frame << ": " << banner.picture << " at "
+                                   << describe(box);
+            EXPECT_LE(box.maxX, width)
+                << "frame " << m_frame << ": " << banner.picture << " at " << describe(box);
+        }
+    }
+
+    std::vector<Banner> m_banners;
+    std::map<std::string, int> m_framesShown;
+    int m_frame = 0;
+};
+
+TEST_F(BannerFitTest, EachBannerShowsWholeWithinTheScreensWidthThroughoutItsTimeline) {
+    for (int i = 0; i < 2000 && m_logic->getGameState() != GAME_STATE_PLAY; ++i) frameWithBanners();
+    ASSERT_EQ(m_logic->getGameState(), GAME_STATE_PLAY);
+    m_logic->setGameState(GAME_STATE_TIME_UP);
+    for (int i = 0; i < 600 && m_logic->getGameState() != GAME_STATE_FINISHED; ++i) frameWithBanners();
+    ASSERT_EQ(m_logic->getGameState(), GAME_STATE_FINISHED);
+    // Each was measured over most of its timeline, its largest keys included.
+    EXPECT_GT(m_framesShown["img/ui/img_ready.png"], 60);
+    EXPECT_GT(m_framesShown["img/ui/img_go.png"], 30);
+    EXPECT_GT(m_framesShown["img/ui/img_timeup.png"], 60);
 }
 
 }  // namespace

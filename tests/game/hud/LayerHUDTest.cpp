@@ -1,5 +1,8 @@
 // The in-round display: the round's phases through its timelines, the total and the combo counter,
 // the countdown bars and the alarm, the effects, the pause menu, the quit dialog and restarts.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <set>
 
 #include "Frontend/Dialogs/QuitDialog.h"
@@ -7,6 +10,8 @@
 #include "HudFixture.h"
 #include "Progress/PlayerProfile.h"
 #include "Shell/AnimResManager.h"
+#include "Shell/VelLanguageMan.h"
+#include "engine/scene/LabelTTF.h"
 
 namespace {
 
@@ -369,6 +374,81 @@ TEST_F(LayerHUDTest, FourBlockEffectsStandLeftAndRightOfTheMiddle) {
     step(0.3f);
     EXPECT_EQ(m_hud->getChildByTag(7), nullptr);
 }
+
+// --- the chain counter as a player reads it --------------------------------------------------------
+
+// The height of the digits as drawn, in design points.
+float digitHeight(const engine::LabelBMFont* label) {
+    float tallest = 0;
+    for (const auto& glyph : label->getGlyphs()) tallest = std::max(tallest, glyph.rect.size.height);
+    const engine::AffineTransform world = label->nodeToWorldTransform();
+    return tallest * std::hypot(world.c, world.d);
+}
+
+engine::Rect onScreen(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+}
+
+// A chain's points wait beside the total: captioned in the player's language, about half the total's
+// height, and gone with the number when it flies in.
+class ChainCounterTest : public HudFixture, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        VelLanguageMan::destroyInstance();
+        ASSERT_TRUE(VelLanguageMan::instance()->init(GetParam()));
+        startRoundWithDisplay();
+    }
+    void TearDown() override {
+        HudFixture::TearDown();
+        VelLanguageMan::destroyInstance();
+    }
+    const engine::LabelTTF* caption() const {
+        for (engine::Node* child : m_hud->getComboLabel()->getChildren())
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) return label;
+        return nullptr;
+    }
+};
+
+TEST_P(ChainCounterTest, TheChainCounterIsCaptionedAndAboutHalfTheTotalsHeight) {
+    playUntil(GAME_STATE_PLAY);
+    m_hud->setLabelScore(360);
+    m_hud->playComboStateScore(1440);
+    step(1.0f);  // rolled up, its pulse over
+    const engine::LabelBMFont* counter = m_hud->getComboLabel();
+    ASSERT_TRUE(counter->isVisibleInTree());
+    EXPECT_EQ(counter->getString(), "1440");
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_TRUE(caption()->isVisibleInTree());
+    const std::string expected = VelLanguageMan::instance()->findTxtEx("#id#chain");
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(caption()->getString(), expected);
+    if (GetParam() == VelLanguageMan::LANG_JAPANESE) {
+        const bool latin = std::any_of(expected.begin(), expected.end(),
+                                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        EXPECT_FALSE(latin) << expected << " is not Japanese";
+    }
+    EXPECT_TRUE(caption()->hasFont());
+    // The caption stands before the number, on the same line, inside the screen.
+    const engine::Rect words = onScreen(caption()), digits = onScreen(counter);
+    EXPECT_LE(words.getMaxX(), digits.getMinX());
+    EXPECT_GE(words.getMinX(), 0);
+    EXPECT_GT(words.getMaxY(), digits.getMidY());
+    EXPECT_LT(words.getMinY(), digits.getMidY());
+    EXPECT_LE(digitHeight(counter), 0.6f * digitHeight(m_hud->getScoreLabel()));
+
+    m_hud->playUpAndAddIntoTotalScore();
+    step(1.0f);
+    EXPECT_EQ(m_hud->getScore(), 1800);
+    EXPECT_FALSE(caption()->isVisibleInTree());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChainCounterTest,
+                         testing::Values(VelLanguageMan::LANG_ENGLISH, VelLanguageMan::LANG_JAPANESE),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == VelLanguageMan::LANG_JAPANESE ? "Japanese" : "English";
+                         });
 
 // --- a layout that is not what the display expects ------------------------------------------------
 
