@@ -100,6 +100,7 @@ protected:
             {std::string(fixtures ? fixtures : "tests/fixtures") + "/progress/tables"});
         bridge = Communication::getInstance();
         bridge->update();  // whatever an earlier test left raised
+        bridge->clearPurchaseInFlight();
         Communication::setHost(&host);
         m_previousSink = engine::setLogSink(
             [this](engine::LogLevel level, const std::string& tag, const std::string& message) {
@@ -111,6 +112,7 @@ protected:
         engine::setLogSink(m_previousSink);
         Communication::setHost(nullptr);
         bridge->update();
+        bridge->clearPurchaseInFlight();
         dropSingletons();
         engine::UserDefault::setDataDirectory("");
         engine::Clock::useSystem();
