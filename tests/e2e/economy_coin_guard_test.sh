@@ -84,6 +84,7 @@ frames 100
 expect profile.coins == 100
 dump
 press BtnBuyLayerTenGold
+frames 2
 SCRIPT
 run failed failed
 [ "$(grep -c '^Purchase item id: item_02' "$work/failed.out")" -eq 2 ] || fail "a pack could not be bought again after a failed purchase"
@@ -113,7 +114,7 @@ check silent '
 waiting, over = dumps
 problems = []
 if labels(waiting, "purchaseStatus") != ["Waiting for the store…"]: problems.append("it stopped waiting early: %s" % labels(waiting, "purchaseStatus"))
-if labels(over, "purchaseStatus") != ["The store did not answer. If it went through, the coins still arrive."]: problems.append("the line reads %s" % labels(over, "purchaseStatus"))
+if labels(over, "purchaseStatus") != ["The store did not answer. Any coins bought still arrive."]: problems.append("the line reads %s" % labels(over, "purchaseStatus"))
 if not all(buy_buttons(over).values()): problems.append("the buttons are %s" % buy_buttons(over))
 sys.exit("; ".join(problems) or None)'
 

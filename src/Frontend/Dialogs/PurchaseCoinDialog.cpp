@@ -24,8 +24,9 @@ bool isPack(int pack) {
 
 // The prices of the packs that take no press while another purchase waits, greyed like their buttons.
 constexpr engine::Color3B kUnavailablePrice(200, 198, 210);
-// The coins bought rise this far from their pack's button, fading out over the second half.
-constexpr float kGainRise = 70;
+// The coins bought show on their pack's button for a moment, then rise this far and fade out.
+constexpr float kGainRise = 60;
+constexpr float kGainHold = 0.4f;
 constexpr float kGainSeconds = 1.4f;
 
 // The pack (1..4) sold under `productKey`, 0 for none.
@@ -175,6 +176,7 @@ void PurchaseCoinDialog::buyItemCoin(engine::Ref* sender) {
     }
     std::printf("Purchase item id: %s\n", BILLING_ITEM_NAME[index]);
     std::fflush(stdout);
+    endGain();  // the coins of the last purchase give way to the pack being bought
     // Before the call: a host that cannot take it fails the purchase at once, and says so on this line.
     showStatus(TextManager::getText("coin_purchase_pending"));
     bridge->buyCoin(BILLING_ITEM_NAME[index]);
@@ -242,17 +244,31 @@ void PurchaseCoinDialog::showStatus(const std::string& text) {
 
 void PurchaseCoinDialog::showGain(int pack, int coins) {
     if (!m_gain) return;
-    // Without a pack to rise from, the coins rise from the line that tells of them.
-    engine::Node* from =
-        isPack(pack) ? static_cast<engine::Node*>(m_buyButtons[pack - 1].get()) : m_status.get();
-    m_gain->stopAllActions();
+    endGain();
+    // On the bought pack's button the coins take the place of its price, which said "buying" a moment
+    // ago; without a pack they rise from the line that tells of them.
+    engine::Node* from = m_status.get();
+    if (isPack(pack) && m_buyButtons[pack - 1]) {
+        from = m_buyButtons[pack - 1].get();
+        if (m_prices[pack - 1]) m_prices[pack - 1]->setVisible(false);
+    }
     m_gain->setString(withCoins("coin_purchase_gain", coins));
     if (from) m_gain->setPosition(from->getPosition());
     m_gain->setOpacity(255);
     m_gain->setVisible(true);
+    const float rise = kGainSeconds - kGainHold;
     m_gain->runAction(engine::Sequence::createWith(
-        engine::Spawn::create({engine::MoveBy::create(kGainSeconds, engine::Point(0, kGainRise)),
-                               engine::Sequence::createWith(engine::DelayTime::create(kGainSeconds / 2),
-                                                            engine::FadeOut::create(kGainSeconds / 2))}),
-        engine::Hide::create()));
+        engine::DelayTime::create(kGainHold),
+        engine::Spawn::create({engine::MoveBy::create(rise, engine::Point(0, kGainRise)),
+                               engine::Sequence::createWith(engine::DelayTime::create(rise / 3),
+                                                            engine::FadeOut::create(rise * 2 / 3))}),
+        engine::CallFunc::create([this] { endGain(); })));
+}
+
+void PurchaseCoinDialog::endGain() {
+    if (!m_gain) return;
+    m_gain->stopAllActions();
+    m_gain->setVisible(false);
+    for (const auto& price : m_prices)
+        if (price) price->setVisible(true);
 }

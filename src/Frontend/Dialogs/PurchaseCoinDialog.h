@@ -56,6 +56,8 @@ private:
     void showStatus(const std::string& text);
     // "+N" rising from pack `pack`'s button (1..4), or from the first pack's when none is known.
     void showGain(int pack, int coins);
+    // Ends the coins' rise at once and puts every price back.
+    void endGain();
 
     engine::RefPtr<engine::LabelTTF> m_coins[kPacks];
     engine::RefPtr<engine::LabelTTF> m_prices[kPacks];

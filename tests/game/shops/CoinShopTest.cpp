@@ -138,7 +138,7 @@ TEST_F(CoinShopTest, TheShopOpensAgainWhenTheStoreAnswersOrTheWaitEnds) {
         {"failed", [] { HostCallbacks::purchaseFailed("item_01"); },
          "The purchase was not completed. No coins were added.", 0},
         {"unanswered", [] { engine::Clock::advance(Communication::kPurchaseTimeoutMs / 1000.0); },
-         "The store did not answer. If it went through, the coins still arrive.", 0},
+         "The store did not answer. Any coins bought still arrive.", 0},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
