@@ -7,8 +7,8 @@
 //
 // A purchase in flight (the bridge holds it, so a rebuilt menu finds it too) shows on the packs: its
 // button stays pressed with "buying" on it and the other buttons are greyed and take no press; a line
-// under the packs says what the store is doing or how the purchase ended, and the coins bought rise
-// from the button ("+30").
+// under the packs says what the store is doing or how the purchase ended, and the coins bought show on
+// the button in place of its price ("+30"), then rise and fade.
 #include "Frontend/Dialogs/DialogLayer.h"
 #include "Shell/EventObject.h"
 #include "Shell/VelLayerLoader.h"
@@ -40,7 +40,7 @@ public:
     engine::LabelTTF* getPriceLabel(int pack) const;
     engine::LabelTTF* getExtraLabel(int pack) const;
     engine::ControlButton* getBuyButton(int pack) const;
-    // The line under the packs, and the coins rising from the bought pack's button.
+    // The line under the packs, and the coins shown arriving on the bought pack's button.
     engine::LabelTTF* getStatusLabel() const { return m_status.get(); }
     engine::LabelTTF* getGainLabel() const { return m_gain.get(); }
 
@@ -54,7 +54,8 @@ private:
     // The packs' buttons and prices as the bridge's purchase in flight has them.
     void showPurchaseInFlight();
     void showStatus(const std::string& text);
-    // "+N" rising from pack `pack`'s button (1..4), or from the first pack's when none is known.
+    // "+N" on pack `pack`'s button (1..4) in place of its price, rising; from the status line when no
+    // pack is known.
     void showGain(int pack, int coins);
     // Ends the coins' rise at once and puts every price back.
     void endGain();
