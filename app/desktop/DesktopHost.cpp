@@ -85,35 +85,49 @@ bool DesktopHost::callStaticVoidMethod(const char* name, const char* signature,
 }
 
 void DesktopHost::buyItem(const std::string& productKey) {
-    ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\": no money is taken; reported as bought in %lld ms",
-                productKey.c_str(), static_cast<long long>(m_storeDelay.count()));
+    if (m_storeAnswer == StoreAnswer::Silent) {
+        ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\": no money is taken; this store never answers",
+                    productKey.c_str());
+        return;
+    }
+    ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\": no money is taken; reported as %s in %lld ms",
+                productKey.c_str(), m_storeAnswer == StoreAnswer::Bought ? "bought" : "failed",
+                static_cast<long long>(m_storeDelay.count()));
     if (m_storeDelayOnGameClock) {
-        reportOnGameClock(productKey, engine::Clock::nowMilliseconds() + m_storeDelay.count());
+        reportOnGameClock(productKey, m_storeAnswer, engine::Clock::nowMilliseconds() + m_storeDelay.count());
         return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stopped) return;
-    m_purchases.emplace_back([this, productKey, delay = m_storeDelay] {
+    m_purchases.emplace_back([this, productKey, delay = m_storeDelay, answer = m_storeAnswer] {
         std::unique_lock<std::mutex> wait(m_mutex);
         if (m_stopping.wait_for(wait, delay, [this] { return m_stopped; })) return;
         wait.unlock();
-        ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\" completed", productKey.c_str());
-        HostCallbacks::gotItem(productKey);
+        report(productKey, answer);
     });
 }
 
-void DesktopHost::reportOnGameClock(const std::string& productKey, std::int64_t dueMs) {
+void DesktopHost::report(const std::string& productKey, StoreAnswer answer) {
+    if (answer == StoreAnswer::Failed) {
+        ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\" failed", productKey.c_str());
+        HostCallbacks::purchaseFailed(productKey);
+        return;
+    }
+    ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\" completed", productKey.c_str());
+    HostCallbacks::gotItem(productKey);
+}
+
+void DesktopHost::reportOnGameClock(const std::string& productKey, StoreAnswer answer, std::int64_t dueMs) {
     std::weak_ptr<int> alive = m_alive;
-    engine::Director::getInstance()->runOnMainThread([this, alive, productKey, dueMs] {
+    engine::Director::getInstance()->runOnMainThread([this, alive, productKey, answer, dueMs] {
         if (alive.expired()) return;
         if (engine::Clock::nowMilliseconds() < dueMs) {
-            reportOnGameClock(productKey, dueMs);
+            reportOnGameClock(productKey, answer, dueMs);
             return;
         }
-        ENGINE_LOGI(kTag, "SANDBOX purchase of \"%s\" completed", productKey.c_str());
         // The report still comes from another thread, as a phone's store makes it; waiting for it
         // here fixes the frame whose hand-over credits it.
-        std::thread([productKey] { HostCallbacks::gotItem(productKey); }).join();
+        std::thread([productKey, answer] { report(productKey, answer); }).join();
     });
 }
 

@@ -35,6 +35,11 @@ public:
 
     bool callStaticVoidMethod(const char* name, const char* signature, const HostArgument& argument) override;
 
+    // What the sandbox store reports after its delay: the purchase bought (gotItem), or ended without
+    // coins (purchaseFailed, as a player's cancel or a refused card), or nothing ever, as a broken store
+    // (the game's own wait for an answer then ends it).
+    enum class StoreAnswer { Bought, Failed, Silent };
+    void setStoreAnswer(StoreAnswer answer) { m_storeAnswer = answer; }
     // How long the sandbox store takes to report a purchase.
     void setStoreDelay(std::chrono::milliseconds delay) { m_storeDelay = delay; }
     // Headless runs step frames far faster than real time, and must give the same result every run:
@@ -50,7 +55,9 @@ public:
 private:
     void buyItem(const std::string& productKey);
     // Checks once a frame, on the game thread, until the game's clock reaches `dueMs`, then reports.
-    void reportOnGameClock(const std::string& productKey, std::int64_t dueMs);
+    void reportOnGameClock(const std::string& productKey, StoreAnswer answer, std::int64_t dueMs);
+    // The store's answer for `productKey`, from the calling thread.
+    static void report(const std::string& productKey, StoreAnswer answer);
     void getMacAddress();
     void postMyScore(int score);
     void getRankList();
@@ -63,6 +70,7 @@ private:
 
     std::string m_rankServer;
     std::string m_networkAddress;
+    StoreAnswer m_storeAnswer = StoreAnswer::Bought;
     std::chrono::milliseconds m_storeDelay{1500};
     bool m_storeDelayOnGameClock = false;
     // Replies that arrive after the host is gone find this expired.

@@ -50,6 +50,10 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
                    "renderer, accelerated where it can be), software (SDL's software renderer) or gles2 "
                    "(OpenGL ES 2; headless on an EGL pbuffer); default: $GLINTFALL_RENDERER, else auto")
         ->check(CLI::IsMember({"auto", "sdl", "software", "gles2"}));
+    app.add_option("--sandbox-store", options.sandboxStore,
+                   "What the sandbox store answers to a coin purchase: bought (default), failed (as a "
+                   "cancelled or refused purchase) or silent (never answers, until the game stops waiting)")
+        ->check(CLI::IsMember({"bought", "failed", "silent"}));
     std::int64_t clock = 0;
     CLI::Option* clockOption =
         app.add_option("--clock", clock, "Start the simulated clock at this epoch second");

@@ -6,14 +6,15 @@
 #include <string>
 
 struct Options {
-    std::string dataDir;                // empty: the platform's per-user data folder
-    std::string assetsDir;              // empty: the assets the build made and the source tree's
-    std::string language;               // "en", "jp"; empty: the environment's
-    std::string rankServer;             // empty: the built-in setting
-    std::string networkAddress;         // empty: the machine's (the player id is made from it)
-    std::string start;                  // "", "menu", "game", "help"
-    std::optional<std::int64_t> clock;  // epoch seconds the simulated clock starts at
-    std::string renderer;               // "auto", "sdl", "software", "gles2"
+    std::string dataDir;                  // empty: the platform's per-user data folder
+    std::string assetsDir;                // empty: the assets the build made and the source tree's
+    std::string language;                 // "en", "jp"; empty: the environment's
+    std::string rankServer;               // empty: the built-in setting
+    std::string networkAddress;           // empty: the machine's (the player id is made from it)
+    std::string start;                    // "", "menu", "game", "help"
+    std::string sandboxStore = "bought";  // the sandbox store's answer: "bought", "failed", "silent"
+    std::optional<std::int64_t> clock;    // epoch seconds the simulated clock starts at
+    std::string renderer;                 // "auto", "sdl", "software", "gles2"
     bool headless = false;
     std::string script;
 };

@@ -167,6 +167,9 @@ int main(int argc, char** argv) {
     // No JVM loads the desktop edition: its own host answers the game's calls.
     DesktopHost host(options.rankServer);
     host.setNetworkAddress(options.networkAddress);
+    host.setStoreAnswer(options.sandboxStore == "failed"   ? DesktopHost::StoreAnswer::Failed
+                        : options.sandboxStore == "silent" ? DesktopHost::StoreAnswer::Silent
+                                                           : DesktopHost::StoreAnswer::Bought);
     NetWorkData::setRankServer(options.rankServer);
     Communication::setHost(&host);
     struct HostRegistration {

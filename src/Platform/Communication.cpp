@@ -1,15 +1,25 @@
 #include "Platform/Communication.h"
 
+#include "Platform/CoinPacks.h"
 #include "Platform/PostedAchievements.h"
 #include "Progress/AchievementManager.h"
 #include "Progress/LifeManager.h"
 #include "Shell/EventObject.h"
+#include "engine/app/Clock.h"
 #include "engine/base/Log.h"
 
 namespace {
 
 const char* const kTag = "Communication";
 std::atomic<HostUpcalls*> g_host{nullptr};
+
+// The pack number (1..4) of `productKey`, 0 for a product of no pack.
+int packOf(const std::string& productKey) {
+    for (int pack = 0; pack < kCoinPackCount; ++pack) {
+        if (productKey == BILLING_ITEM_NAME[pack]) return pack + 1;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -38,6 +48,7 @@ Communication::Communication() {
     AddEvent(Event_On_Get_Item);
     AddEvent(Event_Refresh_Rank_Info);
     AddEvent(Event_On_Finished_First_Login);
+    AddEvent(Event_On_Purchase_Failed);
 }
 
 Communication::~Communication() = default;
@@ -60,7 +71,21 @@ void Communication::setBannerAdVisible(bool visible) {
 }
 
 void Communication::buyCoin(const char* productKey) {
-    call(HostMethods::buyItem, HostArgument::ofText(productKey ? productKey : ""));
+    const std::string key = productKey ? productKey : "";
+    if (isPurchaseInFlight()) {
+        ENGINE_LOGI(kTag, "the purchase of %s still waits for the store; %s is not started",
+                    m_purchase.c_str(), key.c_str());
+        return;
+    }
+    // An answer left over from a purchase that timed out belongs to none that is waiting now.
+    m_storeAnswer = 0;
+    // In flight before the call: the host may answer from its own thread before the call returns.
+    m_purchase = key;
+    m_purchaseDeadlineMs = engine::Clock::nowMilliseconds() + kPurchaseTimeoutMs;
+    if (!call(HostMethods::buyItem, HostArgument::ofText(key))) {
+        ENGINE_LOGW(kTag, "no store took the purchase of %s", key.c_str());
+        failPurchase(false);
+    }
 }
 
 void Communication::postMyAchievement(const char* identifier) {
@@ -92,10 +117,57 @@ bool Communication::postAchievementOnce(const std::string& identifier) {
 
 void Communication::update() {
     if (m_refreshRankInfo.exchange(false)) FireEvent(Event_Refresh_Rank_Info, nullptr);
+    // The coin flag before the answer: the host raises them the other way round, so a purchase whose
+    // coins are seen here has its answer seen too.
+    const bool coinsArrived = m_refreshCoin.exchange(false);
+    const int answer = m_storeAnswer.exchange(0);
+    const int waitingPack = isPurchaseInFlight() ? packOf(m_purchase) : 0;
+    const bool answered = waitingPack != 0 && (answer == waitingPack || answer == -waitingPack);
+    if (answered && answer > 0) {
+        // Ended before the coins are handed out, so that their handlers find the shop open again.
+        ENGINE_LOGI(kTag, "the purchase of %s is done", m_purchase.c_str());
+        m_purchase.clear();
+    }
     // The amount is taken together with the flag: a purchase the host reports while this event is
     // being handled keeps its own amount for the next frame.
-    if (m_refreshCoin.exchange(false)) fireCoins(m_pendingCoins.exchange(0));
+    if (coinsArrived) fireCoins(m_pendingCoins.exchange(0));
+    if (answered && answer < 0) {
+        ENGINE_LOGI(kTag, "the purchase of %s ended without coins", m_purchase.c_str());
+        failPurchase(false);
+    } else if (isPurchaseInFlight()) {
+        const std::int64_t now = engine::Clock::nowMilliseconds();
+        // A clock set back by more than the wait would otherwise hold the shop for as long.
+        if (now >= m_purchaseDeadlineMs || now < m_purchaseDeadlineMs - kPurchaseTimeoutMs) {
+            ENGINE_LOGW(kTag,
+                        "the store gave no answer for the purchase of %s in %lld s; purchases are open again "
+                        "(its coins still arrive if the store reports it)",
+                        m_purchase.c_str(), static_cast<long long>(kPurchaseTimeoutMs / 1000));
+            failPurchase(true);
+        }
+    }
     if (m_refreshFirstLogin.exchange(false)) FireEvent(Event_On_Finished_First_Login, nullptr);
+}
+
+void Communication::failPurchase(bool timedOut) {
+    // Cleared before the event: a handler may start the next purchase.
+    const std::string product = m_purchase;
+    m_purchase.clear();
+    PurchaseFailedEventObject payload(product.c_str(), timedOut);
+    FireEvent(Event_On_Purchase_Failed, &payload);
+}
+
+void Communication::answerPurchase(const std::string& productKey, bool bought) {
+    const int pack = packOf(productKey);
+    if (pack != 0) m_storeAnswer = bought ? pack : -pack;
+}
+
+void Communication::restartPurchaseWait() {
+    if (isPurchaseInFlight()) m_purchaseDeadlineMs = engine::Clock::nowMilliseconds() + kPurchaseTimeoutMs;
+}
+
+void Communication::clearPurchaseInFlight() {
+    m_purchase.clear();
+    m_storeAnswer = 0;
 }
 
 void Communication::addMoney(int coins) {

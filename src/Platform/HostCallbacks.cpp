@@ -11,7 +11,14 @@ void HostCallbacks::JNIInit() {
 
 void HostCallbacks::gotItem(const std::string& productKey) {
     ENGINE_LOGD(kTag, "gotItem %s", productKey.c_str());
+    // The answer before the coins: the hand-over reads them the other way round.
+    Communication::getInstance()->answerPurchase(productKey, true);
     Communication::getInstance()->setShouldRefreshCoin(true, coinsForProduct(productKey));
+}
+
+void HostCallbacks::purchaseFailed(const std::string& productKey) {
+    ENGINE_LOGD(kTag, "purchaseFailed %s", productKey.c_str());
+    Communication::getInstance()->answerPurchase(productKey, false);
 }
 
 void HostCallbacks::finishFirstLogin() {

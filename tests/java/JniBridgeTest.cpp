@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Platform/JniHostUpcalls.h"
+#include "Platform/Natives/GameHostNatives.h"
 #include "Platform/Natives/SurfaceNatives.h"
 #include "Platform/NetWorkData.h"
 #include "Progress/PlayerProfile.h"
@@ -164,6 +165,47 @@ TEST_F(JniBridgeTest, ABoughtPackIsReportedFromTheStoresThreadAndCreditedOnTheNe
     bridge->update();
     EXPECT_EQ(events.coins, (std::vector<int>{180, 0}));
     EXPECT_TRUE(logged("D Wumble: gotItem item_99"));
+}
+
+TEST_F(JniBridgeTest, TwoBuysWhileTheStoreWorksReachTheHostOnceAndItsAnswerEndsTheWait) {
+    BridgeEvents events(bridge);
+    const auto storeFails = [this](bool fails) {
+        jmethodID set = env->GetStaticMethodID(g_host, "setStoreFails", "(Z)V");
+        env->CallStaticVoidMethod(g_host, set, static_cast<jboolean>(fails ? JNI_TRUE : JNI_FALSE));
+        ASSERT_FALSE(env->ExceptionCheck());
+    };
+    bridge->buyCoin("item_01");
+    bridge->buyCoin("item_01");
+    awaitStore();
+    bridge->buyCoin("item_02");  // answered, but not yet handed over: still waiting
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"buyItem item_01"}));
+    bridge->update();
+    EXPECT_FALSE(bridge->isPurchaseInFlight());
+    EXPECT_EQ(events.coins, (std::vector<int>{30}));
+
+    storeFails(true);
+    bridge->buyCoin("item_02");
+    awaitStore();
+    storeFails(false);
+    bridge->update();
+    EXPECT_FALSE(bridge->isPurchaseInFlight());
+    EXPECT_EQ(events.failures, (std::vector<std::string>{"item_02 failed"}));
+    EXPECT_EQ(events.coins, (std::vector<int>{30}));
+    EXPECT_TRUE(logged("D Wumble: purchaseFailed item_02"));
+    bridge->buyCoin("item_02");
+    awaitStore();
+    bridge->update();
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"buyItem item_02", "buyItem item_02"}));
+}
+
+// A host class from before purchaseFailed: nothing to bind, and told as such.
+TEST_F(JniBridgeTest, PurchaseFailedIsBoundOnlyWhereTheHostClassDeclaresIt) {
+    EXPECT_EQ(GameHostNatives::registerOptional(env, "org/glintfall/GameHost"), 1);
+    EXPECT_EQ(GameHostNatives::registerOptional(env, "org/glintfall/GameRenderer"), 0);
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(
+        logged("I Wumble: org/glintfall/GameRenderer declares no purchaseFailed; a cancelled or failed "
+               "purchase holds the coin shop until the wait for the store ends"));
 }
 
 TEST_F(JniBridgeTest, UpcallsArriveWithTheirArgumentsFromAnyThread) {

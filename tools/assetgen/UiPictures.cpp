@@ -56,7 +56,7 @@ const Rgb kGold = rgb255(255, 196, 40);
 const Rgb kPanelTop = rgb255(92, 60, 170), kPanelBottom = rgb255(52, 30, 110),
           kPanelRim = rgb255(250, 190, 60);
 const Rgb kGreen = rgb255(60, 190, 60), kBlue = rgb255(40, 130, 230), kRed = rgb255(225, 50, 60),
-          kOrange = rgb255(250, 140, 20), kPurple = rgb255(150, 70, 220);
+          kOrange = rgb255(250, 140, 20), kPurple = rgb255(150, 70, 220), kGrey = rgb255(140, 138, 150);
 const Rgb kInk = rgb255(40, 20, 60), kWhite = {1, 1, 1};
 
 void title(cairo_t* cr, const std::string& text, double cx, double cy, double size) {
@@ -287,7 +287,8 @@ bool writeUiPictures(OutputTree& out, std::vector<std::pair<std::string, Surface
     }
     // further buttons in the same style for the layouts
     const std::pair<const char*, Rgb> buttonColours[] = {
-        {"green", kGreen}, {"blue", kBlue}, {"orange", kOrange}, {"red", kRed}, {"purple", kPurple}};
+        {"green", kGreen}, {"blue", kBlue},     {"orange", kOrange},
+        {"red", kRed},     {"purple", kPurple}, {"grey", kGrey}};  // grey: a button that takes no press now
     for (const auto& bc : buttonColours) {
         Rgb c = bc.second;
         ok = ok && pics.addButton(std::string("img/ui/img_btn_big_") + bc.first, 306, 120,

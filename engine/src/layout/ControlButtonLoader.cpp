@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-// "title|2" → Highlighted. False for a name that is not `prefix` + "|1".."|3".
+// "title|2" → Highlighted. False for a name that is not `prefix` + "|1".."|4".
 bool stateOf(const std::string& name, const std::string& prefix, ControlState& state) {
     if (name.size() != prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0 ||
         name[prefix.size()] != '|') {
@@ -15,6 +15,7 @@ bool stateOf(const std::string& name, const std::string& prefix, ControlState& s
         case '1': state = ControlState::Normal; return true;
         case '2': state = ControlState::Highlighted; return true;
         case '3': state = ControlState::Disabled; return true;
+        case '4': state = ControlState::Selected; return true;
         default: return false;
     }
 }

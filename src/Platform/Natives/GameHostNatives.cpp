@@ -1,7 +1,10 @@
 // The native side of the Java host class: the load hook and the seven callbacks, under the C names
-// the VM looks for (Java_<class path>_<method>). The renderer's and the view's natives are in
-// SurfaceNatives.cpp. Each converts its arguments and forwards to
-// HostCallbacks, where the desktop host lands too.
+// the VM looks for (Java_<class path>_<method>), and purchaseFailed, which came later and is bound at
+// load only where the host class declares it. The renderer's and the view's natives are in
+// SurfaceNatives.cpp. Each converts its arguments and forwards to HostCallbacks, where the desktop
+// host lands too.
+#include "Platform/Natives/GameHostNatives.h"
+
 #include <jni.h>
 
 #include <string>
@@ -10,6 +13,7 @@
 #include "Platform/HostCallbacks.h"
 #include "Platform/HostClass.h"
 #include "Platform/JniHostUpcalls.h"
+#include "Platform/Natives/NativeBinding.h"
 #include "Platform/Natives/SurfaceNatives.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
@@ -23,7 +27,25 @@ namespace {
 // Upcalls from now on go to the host class; kept for the life of the process, as the VM is.
 JniHostUpcalls g_upcalls{kHostClassName};
 
+// Not exported: a host class that declares it has it bound by the load hook, and one that does not
+// keeps the seven exported natives it has always had.
+void JNICALL purchaseFailed(JNIEnv* env, jclass, jstring productKey) {
+    // A key that cannot be read answers for no purchase: the one in flight waits for its time-out.
+    std::string key;
+    engine::JniHelper::toString(env, productKey, key);
+    HostCallbacks::purchaseFailed(key);
+}
+
 }  // namespace
+
+int GameHostNatives::registerOptional(JNIEnv* env, const char* className) {
+    const JNINativeMethod failed = {const_cast<char*>("purchaseFailed"),
+                                    const_cast<char*>("(Ljava/lang/String;)V"),
+                                    reinterpret_cast<void*>(&purchaseFailed)};
+    return NativeBinding::bindIfDeclared(
+        env, HostCallbacks::kTag, className, failed,
+        "a cancelled or failed purchase holds the coin shop until the wait for the store ends");
+}
 
 extern "C" {
 
@@ -42,6 +64,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         }
     }
     Communication::setHost(&g_upcalls);
+    GameHostNatives::registerOptional(env, kHostClassName);
     SurfaceNatives::registerAll(env);
     return engine::JniHelper::kVersion;
 }

@@ -15,6 +15,7 @@
 
 #include "Frontend/Dialogs/RankDialog.h"
 #include "Platform/HostClass.h"
+#include "Platform/Natives/NativeBinding.h"
 #include "Platform/NetWorkData.h"
 #include "Shell/SceneManager.h"
 #include "Shell/Start/AppDelegate.h"
@@ -171,28 +172,6 @@ int bind(JNIEnv* env, const char* className, const JNINativeMethod* methods, int
     return count;
 }
 
-// Binds one native that hosts written before it do not declare: RegisterNatives refuses a whole list
-// for one method the class lacks, so such a native goes alone, and its absence is only told.
-int bindIfDeclared(JNIEnv* env, const char* className, const JNINativeMethod& method, const char* without) {
-    jclass found = env->FindClass(className);
-    if (!found) {
-        env->ExceptionClear();  // the class's other natives have told of it
-        return 0;
-    }
-    int bound = 0;
-    if (env->GetStaticMethodID(found, method.name, method.signature) == nullptr) {
-        env->ExceptionClear();  // NoSuchMethodError: an older host's expected answer
-        ENGINE_LOGI(kTag, "%s declares no %s; %s", className, method.name, without);
-    } else if (env->RegisterNatives(found, &method, 1) == JNI_OK) {
-        bound = 1;
-    } else {
-        engine::JniHelper::clearException(env, "registering natives");
-        ENGINE_LOGE(kTag, "%s.%s could not be registered", className, method.name);
-    }
-    env->DeleteLocalRef(found);
-    return bound;
-}
-
 }  // namespace
 
 int SurfaceNatives::registerAll(JNIEnv* env) {
@@ -226,8 +205,9 @@ int SurfaceNatives::registerAll(JNIEnv* env) {
     const JNINativeMethod surfaceReady = {const_cast<char*>("nativeSurfaceReady"), const_cast<char*>("()Z"),
                                           native(&RENDERER_NATIVE(nativeSurfaceReady))};
     return bind(env, kRendererClassName, renderer, sizeof renderer / sizeof renderer[0]) +
-           bindIfDeclared(env, kRendererClassName, rankServer, "the game's own score upload stays off") +
-           bindIfDeclared(env, kRendererClassName, surfaceReady,
-                          "a launch that fails is told only in the log") +
+           NativeBinding::bindIfDeclared(env, kTag, kRendererClassName, rankServer,
+                                         "the game's own score upload stays off") +
+           NativeBinding::bindIfDeclared(env, kTag, kRendererClassName, surfaceReady,
+                                         "a launch that fails is told only in the log") +
            bind(env, kViewClassName, view, sizeof view / sizeof view[0]);
 }

@@ -1,6 +1,7 @@
 #include "Shell/Start/AppDelegate.h"
 
 #include "Frontend/FrontendManager.h"
+#include "Platform/Communication.h"
 #include "Progress/PlayerProfile.h"
 #include "Shell/LayerManager.h"
 #include "Shell/SceneManager.h"
@@ -48,6 +49,8 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     SoundManager::getInstance()->resumeBGMusic();
+    // A store's sheet over the game is what sent it away, most likely: its answer comes from now on.
+    Communication::getInstance()->restartPurchaseWait();
     // A round never resumes by itself: the player resumes it from the pause menu.
     if (LayerManager::getInstance()->getLayer(LAYER_HUD)) pauseRoundOnScreen();
 }

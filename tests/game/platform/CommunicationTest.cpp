@@ -30,6 +30,73 @@ TEST_F(CommunicationTest, EveryUpcallReachesTheHostWithItsExactSignature) {
                           }));
 }
 
+TEST_F(CommunicationTest, OnePurchaseWaitsAtATimeUntilTheStoreAnswersForIt) {
+    BridgeEvents events(bridge);
+    bridge->buyCoin("item_02");
+    bridge->buyCoin("item_02");
+    bridge->buyCoin("item_04");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"buyItem (Ljava/lang/String;)V item_02"}));
+    // Answers about other products, or of no pack, are no answer for this one.
+    HostCallbacks::gotItem("item_04");
+    bridge->update();
+    HostCallbacks::purchaseFailed("item_99");
+    bridge->update();
+    EXPECT_EQ(bridge->getPurchaseInFlight(), "item_02");
+    EXPECT_EQ(events.coins, (std::vector<int>{380}));  // still credited: the store took the money
+
+    HostCallbacks::purchaseFailed("item_02");
+    EXPECT_TRUE(bridge->isPurchaseInFlight());  // handed over on the game thread, next frame
+    bridge->update();
+    EXPECT_FALSE(bridge->isPurchaseInFlight());
+    EXPECT_EQ(events.failures, (std::vector<std::string>{"item_02 failed"}));
+
+    bridge->buyCoin("item_01");
+    HostCallbacks::gotItem("item_01");
+    bridge->update();
+    EXPECT_FALSE(bridge->isPurchaseInFlight());
+    EXPECT_EQ(events.coins, (std::vector<int>{380, 30}));
+    EXPECT_EQ(host.calls.size(), 2u);
+}
+
+TEST_F(CommunicationTest, AnUnansweredPurchaseEndsAfterAMinuteInTheForeground) {
+    BridgeEvents events(bridge);
+    const double wait = Communication::kPurchaseTimeoutMs / 1000.0;
+    bridge->buyCoin("item_03");
+    engine::Clock::advance(wait - 0.001);
+    bridge->update();
+    // Back from a store's sheet: the wait starts again.
+    bridge->restartPurchaseWait();
+    engine::Clock::advance(wait - 0.001);
+    bridge->update();
+    EXPECT_TRUE(bridge->isPurchaseInFlight());
+    engine::Clock::advance(0.001);
+    bridge->update();
+    EXPECT_FALSE(bridge->isPurchaseInFlight());
+    EXPECT_EQ(events.failures, (std::vector<std::string>{"item_03 timed out"}));
+    // Its answer after all still brings the coins, and ends nothing that waits now.
+    bridge->buyCoin("item_01");
+    HostCallbacks::gotItem("item_03");
+    bridge->update();
+    EXPECT_EQ(events.coins, (std::vector<int>{180}));
+    EXPECT_EQ(bridge->getPurchaseInFlight(), "item_01");
+
+    // A clock set back does not hold the shop for as long.
+    engine::Clock::advance(-2 * wait);
+    bridge->update();
+    EXPECT_FALSE(bridge->isPurchaseInFlight());
+}
+
+TEST_F(CommunicationTest, APurchaseNoStoreTakesEndsAtOnce) {
+    BridgeEvents events(bridge);
+    host.missing = {"buyItem"};
+    bridge->buyCoin("item_01");
+    EXPECT_FALSE(bridge->isPurchaseInFlight());
+    EXPECT_EQ(events.failures, (std::vector<std::string>{"item_01 failed"}));
+    Communication::setHost(nullptr);
+    bridge->buyCoin("item_02");
+    EXPECT_EQ(events.failures, (std::vector<std::string>{"item_01 failed", "item_02 failed"}));
+}
+
 TEST_F(CommunicationTest, WithoutAHostOrAMethodNothingHappens) {
     host.missing = {"setBannerAdVisible"};
     bridge->setBannerAdVisible(false);

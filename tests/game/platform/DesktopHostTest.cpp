@@ -115,6 +115,53 @@ TEST_F(DesktopHostTest, OnTheGameClockAPurchaseIsReportedInTheFirstFrameAfterThe
     Communication::setHost(nullptr);
 }
 
+// A double tap in the coin shop reaches the bridge twice; the sandbox store must see one purchase,
+// and each of its answers must end the wait: bought, failed, or none at all until the game stops waiting.
+TEST_F(DesktopHostTest, TwoBuysWhileTheSandboxStoreWorksMakeOnePurchaseAndEachAnswerEndsTheWait) {
+    struct Case {
+        DesktopHost::StoreAnswer answer;
+        double secondsUntilOver;
+        std::vector<int> coins;
+        std::vector<std::string> failures;
+    };
+    const double wait = Communication::kPurchaseTimeoutMs / 1000.0;
+    const Case cases[] = {
+        {DesktopHost::StoreAnswer::Bought, 0.2, {30}, {}},
+        {DesktopHost::StoreAnswer::Failed, 0.2, {}, {"item_01 failed"}},
+        {DesktopHost::StoreAnswer::Silent, wait, {}, {"item_01 timed out"}},
+    };
+    engine::Director* director = engine::Director::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        BridgeEvents events(bridge);
+        DesktopHost desktop("");
+        desktop.setStoreDelay(200ms);
+        desktop.setStoreDelayOnGameClock(true);
+        desktop.setStoreAnswer(c.answer);
+        Communication::setHost(&desktop);
+        const std::size_t before = logLines().size();
+        bridge->buyCoin("item_01");
+        engine::Clock::advance(0.1);
+        director->stepFrame(1.0f / 60);
+        bridge->update();
+        bridge->buyCoin("item_01");
+        bridge->buyCoin("item_02");
+        engine::Clock::advance(c.secondsUntilOver - 0.1);
+        director->stepFrame(1.0f / 60);
+        bridge->update();
+        EXPECT_FALSE(bridge->isPurchaseInFlight());
+        EXPECT_EQ(events.coins, c.coins);
+        EXPECT_EQ(events.failures, c.failures);
+        int purchases = 0;
+        const std::vector<std::string> lines = logLines();
+        for (std::size_t i = before; i < lines.size(); ++i)
+            purchases += lines[i].find("SANDBOX purchase of \"item_0") != std::string::npos &&
+                         lines[i].find("no money is taken") != std::string::npos;
+        EXPECT_EQ(purchases, 1);
+        Communication::setHost(nullptr);
+    }
+}
+
 TEST_F(DesktopHostTest, WithoutARankServerAPostIsConfirmedAndNoRankListIsWritten) {
     PlayerProfile::savePostHighestScoreStatus(false);
     DesktopHost desktop("");

@@ -47,7 +47,7 @@ public:
     std::function<void(const std::string&)> onCall;
 };
 
-// Records each coin event's amount, and counts the two events without payload.
+// Records each coin event's amount, each purchase that ended without coins, and the order of the events.
 class BridgeEvents {
 public:
     explicit BridgeEvents(Communication* bridge) : m_bridge(bridge) {
@@ -57,6 +57,8 @@ public:
                                EventSubscriber(this, &BridgeEvents::onRank));
         bridge->subscribeEvent(Communication::Event_On_Finished_First_Login,
                                EventSubscriber(this, &BridgeEvents::onLogin));
+        bridge->subscribeEvent(Communication::Event_On_Purchase_Failed,
+                               EventSubscriber(this, &BridgeEvents::onFailed));
     }
     ~BridgeEvents() {
         m_bridge->unsubscribeEvent(Communication::Event_On_Get_Item,
@@ -65,6 +67,8 @@ public:
                                    EventSubscriber(this, &BridgeEvents::onRank));
         m_bridge->unsubscribeEvent(Communication::Event_On_Finished_First_Login,
                                    EventSubscriber(this, &BridgeEvents::onLogin));
+        m_bridge->unsubscribeEvent(Communication::Event_On_Purchase_Failed,
+                                   EventSubscriber(this, &BridgeEvents::onFailed));
     }
     bool onCoins(const CEventObject* payload) {
         coins.push_back(payload ? static_cast<const CoinEventObject*>(payload)->getCoinNumber() : -1);
@@ -80,7 +84,18 @@ public:
         return true;
     }
 
+    // "<product> failed" or "<product> timed out".
+    bool onFailed(const CEventObject* payload) {
+        const auto* failure = static_cast<const PurchaseFailedEventObject*>(payload);
+        failures.push_back(failure ? std::string(failure->getProductKey()) +
+                                         (failure->isTimedOut() ? " timed out" : " failed")
+                                   : "?");
+        order.push_back("failed");
+        return true;
+    }
+
     std::vector<int> coins;
+    std::vector<std::string> failures;
     std::vector<std::string> order;
 
 private:
@@ -100,6 +115,7 @@ protected:
             {std::string(fixtures ? fixtures : "tests/fixtures") + "/progress/tables"});
         bridge = Communication::getInstance();
         bridge->update();  // whatever an earlier test left raised
+        bridge->clearPurchaseInFlight();
         Communication::setHost(&host);
         m_previousSink = engine::setLogSink(
             [this](engine::LogLevel level, const std::string& tag, const std::string& message) {
@@ -111,6 +127,7 @@ protected:
         engine::setLogSink(m_previousSink);
         Communication::setHost(nullptr);
         bridge->update();
+        bridge->clearPurchaseInFlight();
         dropSingletons();
         engine::UserDefault::setDataDirectory("");
         engine::Clock::useSystem();

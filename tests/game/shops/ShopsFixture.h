@@ -48,11 +48,13 @@ protected:
         PropData::freeInstance();
         CoinDataConfig::freeInstance();
         DeblockingConfig::freeInstance();
+        Communication::getInstance()->clearPurchaseInFlight();
         Communication::setHost(&m_host);
     }
 
     void TearDown() override {
         Communication::setHost(nullptr);
+        Communication::getInstance()->clearPurchaseInFlight();
         FrontendFixture::TearDown();
         PropData::freeInstance();
         CoinDataConfig::freeInstance();

@@ -4,8 +4,9 @@ import java.util.ArrayList;
 import java.util.List;
 
 // A stand-in for the phone's host class: the eight methods the game calls record what they receive
-// (with the calling thread's name where it matters), the store answers from a thread of its own, and
-// the seven natives are the game library's, loaded from the path in "glintfall.library".
+// (with the calling thread's name where it matters), the store answers from a thread of its own (a
+// purchase bought, or failed when a test says so), and the natives are the game library's, loaded from
+// the path in "glintfall.library": the seven it exports and purchaseFailed, which it binds at load.
 public final class GameHost {
     static {
         System.load(System.getProperty("glintfall.library"));
@@ -13,6 +14,7 @@ public final class GameHost {
 
     private static final List<String> calls = new ArrayList<>();
     private static Thread store;
+    private static boolean storeFails;
 
     private static synchronized void record(String call) {
         calls.add(call);
@@ -22,6 +24,10 @@ public final class GameHost {
         String[] taken = calls.toArray(new String[0]);
         calls.clear();
         return taken;
+    }
+
+    public static synchronized void setStoreFails(boolean fails) {
+        storeFails = fails;
     }
 
     public static void awaitStore() throws InterruptedException {
@@ -46,8 +52,16 @@ public final class GameHost {
 
     public static void buyItem(String productKey) {
         record("buyItem " + productKey);
-        Thread purchase = new Thread(() -> gotItem(productKey), "store");
+        Thread purchase;
         synchronized (GameHost.class) {
+            final boolean fails = storeFails;
+            purchase = new Thread(() -> {
+                if (fails) {
+                    purchaseFailed(productKey);
+                } else {
+                    gotItem(productKey);
+                }
+            }, "store");
             store = purchase;
         }
         purchase.start();
@@ -77,6 +91,7 @@ public final class GameHost {
     public static native void finishPostHighestScore();
     public static native void savegetMacAddress(String address);
     public static native void addMoney(int coins);
+    public static native void purchaseFailed(String productKey);
 
     // Registered by the test program, not the library: lets a test look at the game's state from
     // inside a host method.
