@@ -10,6 +10,7 @@
 #include "Progress/CoinDataConfig.h"
 #include "Progress/PlayerProfile.h"
 #include "Shell/SoundManager.h"
+#include "Shell/TextManager.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -77,9 +78,10 @@ void PurchaseCoinDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     for (int i = 0; i < kPacks; ++i) {
         if (packs) {
             Coindata pack = packs->findObject(i);
-            if (m_coins[i]) m_coins[i]->setString(pack.BaseValueDescription);
-            if (m_prices[i]) m_prices[i]->setString(pack.DollarDescription);
-            if (m_extras[i]) m_extras[i]->setString(pack.ExtraValueDescription);
+            // The table's texts are English; the dictionary of the player's language translates them.
+            if (m_coins[i]) m_coins[i]->setString(TextManager::getText(pack.BaseValueDescription));
+            if (m_prices[i]) m_prices[i]->setString(TextManager::getText(pack.DollarDescription));
+            if (m_extras[i]) m_extras[i]->setString(TextManager::getText(pack.ExtraValueDescription));
         }
         if (m_buyButtons[i]) m_buyButtons[i]->setTag(i);
     }
