@@ -99,7 +99,14 @@ std::vector<TextRun> splitRuns(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         unsigned char lead = static_cast<unsigned char>(text[i]);
         size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        bool latin = lead < 0x80;
+        unsigned code = lead < 0x80   ? lead
+                        : lead < 0xE0 ? lead & 0x1F
+                        : lead < 0xF0 ? lead & 0x0F
+                                      : lead & 0x07;
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        // Kana, kanji and the fullwidth forms; signs such as the multiplication sign stay in DejaVu.
+        bool latin = !((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF));
         if (runs.empty() || runs.back().latin != latin) runs.push_back({"", latin});
         runs.back().text += text.substr(i, length);
         i += length;
