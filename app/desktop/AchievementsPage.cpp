@@ -5,6 +5,7 @@
 
 #include "Progress/AchievementManager.h"
 #include "Shell/SoundManager.h"
+#include "Shell/TextManager.h"
 #include "Shell/VelLanguageMan.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -89,7 +90,8 @@ std::vector<AchievementsPage::Row> AchievementsPage::readRows() {
         row.reached = std::clamp(achievements->getAchievement(type).gotIndex, 0, levels);
         // The picture of the last level reached (the first, dimmed, before any); the goal to reach next.
         row.icon = achievements->getAchievementIconName(type, std::max(row.reached, 1));
-        row.description = achievements->getAchievementdescription(type, std::min(row.reached + 1, levels));
+        row.description = TextManager::getText(
+            achievements->getAchievementdescription(type, std::min(row.reached + 1, levels)));
         rows.push_back(row);
     }
     return rows;

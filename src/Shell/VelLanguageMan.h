@@ -7,7 +7,7 @@
 #include "Shell/Singleton.h"
 #include "engine/base/Ref.h"
 
-// The language launch initialises the manager with; nothing changes it, so the english texts show.
+// The language launch initialises the manager with: the device's (or the command line's) language.
 extern int g_eLanguage;
 
 class VelLanguageMan : public engine::Ref, public Singleton<VelLanguageMan> {

@@ -58,7 +58,11 @@ void VelControlButtonLoader::onHandlePropTypeString(engine::Node* node, engine::
                                                     const std::string& name, const std::string& value,
                                                     engine::LayoutReader* reader) {
     if (value.empty()) return;
-    std::string upper = value;
+    // A title may be a text id of the language table, as a label's text may: without it a button
+    // would stay English on a screen whose labels are in the player's language.
+    VelLanguageMan* languages = VelLanguageMan::instance();
+    bool title = name == "title|1" || name == "title|2" || name == "title|3";
+    std::string upper = title && languages->isValidStringId(value) ? languages->findTxtEx(value) : value;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto* button = dynamic_cast<engine::ControlButton*>(node);
     if (button && name == "title|1") {

@@ -26,7 +26,8 @@ protected:
 };
 
 // Button strings are upper-cased; "title|1" … "title|3" set the normal, highlighted and disabled
-// titles; an empty string is ignored whatever its name.
+// titles, and a title that is a text id of the language table shows the table's text for it; an empty
+// string is ignored whatever its name.
 class VelControlButtonLoader : public engine::ControlButtonLoader {
 public:
     static VelControlButtonLoader* loader();

@@ -134,65 +134,72 @@ def main():
 
 
 def take_all(r):
+    take_language(r, "", [])
+    take_language(r, "-jp", ["--lang", "jp"])
+    print("screens: %d screenshots in %s" % (r.count, r.out_dir))
+
+
+def take_language(r, suffix, lang):
+    """Every screen in one language: English pictures are named "NN-name", a language's "NN-name-xx"."""
+    def shot(name, lines, *options):
+        r.shot(name + suffix, lines, *options, *lang)
+
+    def run(lines, *options):
+        return r.run(lines, *options, *lang)
+
     # Launch and the menu's first dialogs.
-    r.shot("01-loading", ["expect scene == loading"], "--start", "game")
-    r.shot("02-version-reward", ["frames 60", "expect menuState == VersionCheckState"])
-    r.shot("03-daily-bonus", TO_MENU[:5])
-    r.shot("04-main-menu", TO_MENU)
-    r.shot("05-settings", TO_MENU + ["press BtnClickedSetting", "frames 60",
+    shot("01-loading", ["expect scene == loading"], "--start", "game")
+    shot("02-version-reward", ["frames 60", "expect menuState == VersionCheckState"])
+    shot("03-daily-bonus", TO_MENU[:5])
+    shot("04-main-menu", TO_MENU)
+    shot("05-settings", TO_MENU + ["press BtnClickedSetting", "frames 60",
                                      "expect menuState == SettingsState"])
     for page in range(4):
-        r.shot("%02d-tutorial-%d" % (6 + page, page + 1), TO_TUTORIAL + NEXT_PAGE * page)
+        shot("%02d-tutorial-%d" % (6 + page, page + 1), TO_TUTORIAL + NEXT_PAGE * page)
 
     # The shops.
     prop_shop = TO_MENU + ["press BtnPalyGame", "frames 60", "expect menuState == BuyPropStateState"]
-    r.shot("10-prop-shop", prop_shop)
-    r.shot("11-prop-detail", prop_shop + ["press Item1Detial", "frames 60",
+    shot("10-prop-shop", prop_shop)
+    shot("11-prop-detail", prop_shop + ["press Item1Detial", "frames 60",
                                           "expect menuState == ItemsDetialState"])
-    r.shot("12-coin-shop", TO_MENU + ["press BtnClickedBuyGold", "frames 60",
+    shot("12-coin-shop", TO_MENU + ["press BtnClickedBuyGold", "frames 60",
                                       "expect menuState == PurchaseCoinState"])
     life_shop = TO_MENU + ["press BtnClickedBuyLife", "frames 60", "expect menuState == PurchaseLifeState"]
-    r.shot("13-life-shop", life_shop)
-    r.shot("14-life-confirmation", life_shop + ["press BtbBuyLifeClicked", "frames 60",
+    shot("13-life-shop", life_shop)
+    shot("14-life-confirmation", life_shop + ["press BtbBuyLifeClicked", "frames 60",
                                                 "expect menuState == GetLifeState"])
     # Start from the prop shop: a life flies from the menu's hearts into the start button.
-    r.shot("15-heart-animation", prop_shop + ["press btnPalyClicked", "frames 22"])
+    shot("15-heart-animation", prop_shop + ["press btnPalyClicked", "frames 22"])
 
     # The round.
-    r.shot("16-round-ready", ["frames 160", "expect round.state < 8"], "--start", "game")
+    shot("16-round-ready", ["frames 160", "expect round.state < 8"], "--start", "game")
     in_play = ["frames 300", "expect round.state == 8"]
     first = play(r, in_play, 3, 10)
-    r.shot("17-round-play", first + ["expect round.consecutive >= 3"], "--start", "game")
+    shot("17-round-play", first + ["expect round.consecutive >= 3"], "--start", "game")
     chain = play(r, first, 8, 10)
-    r.shot("18-round-fire-ring", chain + ["frames 10", "expect round.comboSkill == true"], "--start", "game")
-    r.shot("19-round-pause", first + ["press pauseCallback", "frames 40"], "--start", "game")
-    r.shot("20-round-quit", first + ["key back", "frames 40"], "--start", "game")
+    shot("18-round-fire-ring", chain + ["frames 10", "expect round.comboSkill == true"], "--start", "game")
+    shot("19-round-pause", first + ["press pauseCallback", "frames 40"], "--start", "game")
+    shot("20-round-quit", first + ["key back", "frames 40"], "--start", "game")
     # The chain runs on, then time runs out; the results follow.
     whole = play(r, chain, 12, 10)
     time_up = whole + ["frames %d" % frames_to_time_up(r, whole), "expect round.countdown == 0"]
-    r.shot("21-round-time-up", time_up, "--start", "game")
+    shot("21-round-time-up", time_up, "--start", "game")
     results = time_up + ["frames 300", "expect menuState == MyScoreMenuState"]
-    r.shot("22-result-score", results, "--start", "game")
+    shot("22-result-score", results, "--start", "game")
     # After the score the level-up and the achievement follow in either order: an achievement's
     # prize can be what lifts the level. Both must come before the menu.
     after = results + ["press BtnComforn", "frames 60"]
     dialogs = {"LevelUpState": ("23-result-level-up", "press BtnComfirm"),
                "AchievementState": ("24-result-achievement", "press onBtnComfirm")}
     for _ in range(2):
-        state = r.run(after + ["dump"], "--start", "game")[-1]["menuState"]
+        state = run(after + ["dump"], "--start", "game")[-1]["menuState"]
         if state not in dialogs:
             sys.exit("screens: expected the level-up or the achievement dialog, not %s" % state)
         name, close = dialogs.pop(state)
-        r.shot(name, after + ["expect menuState == " + state], "--start", "game")
+        shot(name, after + ["expect menuState == " + state], "--start", "game")
         after = after + [close, "frames 60"]
 
-    r.shot("25-menu-quit", TO_MENU + ["key back", "frames 30"])
-
-    # Japanese.
-    r.shot("26-main-menu-jp", TO_MENU, "--lang", "jp")
-    for page in range(4):
-        r.shot("%02d-tutorial-%d-jp" % (27 + page, page + 1), TO_TUTORIAL + NEXT_PAGE * page, "--lang", "jp")
-    print("screens: %d screenshots in %s" % (r.count, r.out_dir))
+    shot("25-menu-quit", TO_MENU + ["key back", "frames 30"])
 
 
 if __name__ == "__main__":

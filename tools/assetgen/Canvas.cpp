@@ -1,6 +1,10 @@
 #include "Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "Phrasebook.h"
 
 namespace assetgen {
 
@@ -81,16 +85,85 @@ void polygonPath(cairo_t* cr, double cx, double cy, double r, int sides, double 
     cairo_close_path(cr);
 }
 
-static void textPathCentred(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-                            bool bold) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+namespace {
+
+// DejaVu Sans has no Japanese and Droid Sans Fallback no Latin: each run of text is set in the face
+// that has its characters.
+struct TextRun {
+    std::string text;
+    bool latin;
+};
+
+std::vector<TextRun> splitRuns(const std::string& text) {
+    std::vector<TextRun> runs;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned code = lead < 0x80   ? lead
+                        : lead < 0xE0 ? lead & 0x1F
+                        : lead < 0xF0 ? lead & 0x0F
+                                      : lead & 0x07;
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        // Kana, kanji and the fullwidth forms; signs such as the multiplication sign stay in DejaVu.
+        bool latin = !((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF));
+        if (runs.empty() || runs.back().latin != latin) runs.push_back({"", latin});
+        runs.back().text += text.substr(i, length);
+        i += length;
+    }
+    return runs;
+}
+
+void selectFace(cairo_t* cr, bool latin, bool bold) {
+    cairo_select_font_face(cr, latin ? "DejaVu Sans" : "Droid Sans Fallback", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
+}
+
+}  // namespace
+
+static void textPathCentred(cairo_t* cr, const std::string& english, double cx, double cy, double size,
+                            bool bold) {
+    const std::string text = textToDraw(english);
+    std::vector<TextRun> runs = splitRuns(text);
+    // Measure the runs together: the ink's left edge, its width and its vertical extent.
+    auto measure = [&](double fontSize, double& left, double& inkWidth, double& top, double& bottom) {
+        double pen = 0;
+        left = 0, inkWidth = 0, top = 0, bottom = 0;
+        bool first = true;
+        for (const TextRun& run : runs) {
+            selectFace(cr, run.latin, bold);
+            cairo_set_font_size(cr, fontSize);
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, run.text.c_str(), &e);
+            if (first) left = e.x_bearing;
+            inkWidth = pen + e.x_bearing + e.width - left;
+            top = first ? e.y_bearing : std::min(top, e.y_bearing);
+            bottom = first ? e.y_bearing + e.height : std::max(bottom, e.y_bearing + e.height);
+            pen += e.x_advance;
+            first = false;
+        }
+    };
+    double left, inkWidth, top, bottom;
+    measure(size, left, inkWidth, top, bottom);
+    // A translation may run longer than the English the picture was made for: it is set smaller to
+    // stay inside the picture, the English never.
+    cairo_surface_t* target = cairo_get_target(cr);
+    double room = cairo_image_surface_get_width(target) * 0.92;
+    if (text != english && inkWidth > room && room > 0) {
+        size *= room / inkWidth;
+        measure(size, left, inkWidth, top, bottom);
+    }
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-    cairo_text_path(cr, text.c_str());
+    double x = cx - inkWidth / 2 - left, y = cy - (bottom - top) / 2 - top;
+    for (const TextRun& run : runs) {
+        selectFace(cr, run.latin, bold);
+        cairo_set_font_size(cr, size);
+        cairo_move_to(cr, x, y);
+        cairo_text_path(cr, run.text.c_str());
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, run.text.c_str(), &e);
+        x += e.x_advance;
+    }
 }
 
 void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb top,

@@ -9,6 +9,7 @@
 #include "EffectPainter.h"
 #include "FrameListWriter.h"
 #include "GemPainter.h"
+#include "LocalisedPictures.h"
 #include "Palette.h"
 #include "PropPainter.h"
 #include "RewardCatalogue.h"
@@ -36,7 +37,7 @@ public:
     bool add(const std::string& path, int w, int h, const Draw& draw) {
         Surface s = make(w, h, draw);
         m_shown.push_back({path, s});
-        return m_out.writePng(path, s);
+        return m_out.writePng(path, s) && writeLanguageVersions(m_out, path, w, h, draw);
     }
     // A button picture and its highlighted twin, "<stem>.png" and "<stem>_highlight.png".
     bool addButton(const std::string& stem, int w, int h,

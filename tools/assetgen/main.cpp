@@ -11,6 +11,7 @@
 #include "Catalogue.h"
 #include "ContactSheet.h"
 #include "FrameListWriter.h"
+#include "LocalisedPictures.h"
 #include "OutputTree.h"
 #include "Sounds.h"
 #include "UiPictures.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::pair<std::string, Surface>> pictures;
     if (!writeUiPictures(out, pictures)) return 1;
+    if (!writePicturesWithWords(out)) return 1;
     if (!writeBitmapFonts(out, pictures)) return 1;
     if (!writeSounds(out)) return 1;
 

@@ -10,6 +10,7 @@
 #include "Progress/PlayerProfile.h"
 #include "Progress/SaturatedSum.h"
 #include "Shell/SoundManager.h"
+#include "Shell/TextManager.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -57,10 +58,12 @@ void AchievementDialog::playAction() {
     }
     showIcon(achievements->getAchievementIconName(type, level));
     if (m_awardDescription)
-        m_awardDescription->setString(achievements->getAchievementdescription(type, level));
+        m_awardDescription->setString(
+            TextManager::getText(achievements->getAchievementdescription(type, level)));
     payPrize(achievements->getAchievementType(type, level),
              achievements->getAchievementExpPrize(type, level));
-    if (m_awardType) m_awardType->setString(achievements->getAchievementUnit(type, level));
+    if (m_awardType)
+        m_awardType->setString(TextManager::getText(achievements->getAchievementUnit(type, level)));
 }
 
 void AchievementDialog::showIcon(const std::string& iconName) {

@@ -6,6 +6,7 @@
 #include "Frontend/Dialogs/BuyPropLayer.h"
 #include "Progress/DeblockingConfig.h"
 #include "Progress/PlayerProfile.h"
+#include "Shell/TextManager.h"
 #include "engine/resource/FileUtils.h"
 
 namespace {
@@ -79,7 +80,8 @@ void ItemFristUnclockDialog::showStep(int step) {
     DeblockingConfig* unlocks = DeblockingConfig::getInstance();
     DeblockingDataStruct record = unlocks ? unlocks->findObject(notice.unlockRecord) : DeblockingDataStruct();
     if (m_itemBar) {
-        if (engine::LabelTTF* name = m_itemBar->getDescriptionLabel()) name->setString(notice.displayName);
+        if (engine::LabelTTF* name = m_itemBar->getDescriptionLabel())
+            name->setString(TextManager::getText(notice.displayName));
         float price = 0;
         std::string unused;
         if (BuyPropLayer::readProp(notice.shopRow, PlayerProfile::loadLevel(), price, unused)) {

@@ -6,6 +6,7 @@
 #include "Frontend/MenuStates.h"
 #include "Progress/PlayerProfile.h"
 #include "Shell/SoundManager.h"
+#include "Shell/TextManager.h"
 
 const LayoutTable<ItemsDetialDialog>& ItemsDetialDialog::layoutTable() {
     static const LayoutTable<ItemsDetialDialog> table{
@@ -35,7 +36,7 @@ void ItemsDetialDialog::refreshDescription(int row) {
     std::string introduction;
     // Each row's detail describes the prop that row sells.
     if (!BuyPropLayer::readProp(row, PlayerProfile::loadLevel(), price, introduction)) return;
-    if (m_description) m_description->setString(introduction);
+    if (m_description) m_description->setString(TextManager::getText(introduction));
 }
 
 void ItemsDetialDialog::clickComfirn(engine::Ref*) {

@@ -112,10 +112,11 @@ void PurchaseCoinDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     for (int i = 0; i < kPacks; ++i) {
         if (packs) {
             Coindata pack = packs->findObject(i);
-            if (m_coins[i]) m_coins[i]->setString(pack.BaseValueDescription);
-            if (m_prices[i]) m_prices[i]->setString(pack.DollarDescription);
-            if (m_extras[i]) m_extras[i]->setString(pack.ExtraValueDescription);
-            m_priceTexts[i] = pack.DollarDescription;
+            // The table's texts are English; the dictionary of the player's language translates them.
+            if (m_coins[i]) m_coins[i]->setString(TextManager::getText(pack.BaseValueDescription));
+            if (m_prices[i]) m_prices[i]->setString(TextManager::getText(pack.DollarDescription));
+            if (m_extras[i]) m_extras[i]->setString(TextManager::getText(pack.ExtraValueDescription));
+            m_priceTexts[i] = TextManager::getText(pack.DollarDescription);
         }
         if (m_buyButtons[i]) m_buyButtons[i]->setTag(i);
     }

@@ -3,6 +3,7 @@
 #include "Frontend/FrontendManager.h"
 #include "Platform/Communication.h"
 #include "Progress/PlayerProfile.h"
+#include "Shell/LanguageOverlay.h"
 #include "Shell/LayerManager.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
@@ -24,12 +25,24 @@ const char* AppDelegate::localizationFileFor(engine::LanguageType language) {
                                                       : "Language/en/loc-kit.plist";
 }
 
+int AppDelegate::languageTableIndexFor(engine::LanguageType language) {
+    // The texts the game offers are English and Japanese; the language table's other columns would
+    // mix with the English dictionary on one screen.
+    return language == engine::LanguageType::Japanese ? VelLanguageMan::LANG_JAPANESE
+                                                      : VelLanguageMan::LANG_ENGLISH;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
     director->setAnimationInterval(1.0 / 60);
 
-    TextManager::loadLocalizationFile(localizationFileFor(getCurrentLanguage()));
+    // The layouts' texts and the pictures with words follow the language the host or the command
+    // line chose, as the run-time texts do: one screen never mixes two languages.
+    engine::LanguageType language = getCurrentLanguage();
+    g_eLanguage = languageTableIndexFor(language);
+    LanguageOverlay::apply(LanguageOverlay::codeFor(g_eLanguage));
+    TextManager::loadLocalizationFile(localizationFileFor(language));
     if (!VelLanguageMan::instance()->init(g_eLanguage)) {
         ENGINE_LOGE("AppDelegate", "the language table could not be loaded; nothing is shown");
         return false;

@@ -13,4 +13,6 @@ public:
 
     // The text dictionary launch picks for a device language.
     static const char* localizationFileFor(engine::LanguageType language);
+    // The language table's column launch shows for a device language.
+    static int languageTableIndexFor(engine::LanguageType language);
 };

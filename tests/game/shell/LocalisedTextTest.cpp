@@ -6,10 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "Shell/LanguageOverlay.h"
 #include "Shell/Start/AppDelegate.h"
+#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "Shell/TextManager.h"
 #include "Shell/VelLanguageMan.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/scene/ControlButton.h"
 #include "support/StderrCapture.h"
 
 namespace {
@@ -132,4 +136,51 @@ TEST_F(LocalisedTextTest, OnlyJapaneseDevicesGetTheJapaneseDictionary) {
         EXPECT_STREQ(AppDelegate::localizationFileFor(other), "Language/en/loc-kit.plist");
     EXPECT_EQ(engine::Application::languageFromLocale("ja_JP.UTF-8"), LanguageType::Japanese);
     EXPECT_EQ(engine::Application::languageFromLocale("zh_CN.UTF-8"), LanguageType::Chinese);
+}
+
+// The layouts' column follows the device as the dictionary does: a screen never mixes the two.
+TEST_F(LocalisedTextTest, TheLayoutsTextsFollowTheDevicesLanguage) {
+    using engine::LanguageType;
+    EXPECT_EQ(AppDelegate::languageTableIndexFor(LanguageType::Japanese), VelLanguageMan::LANG_JAPANESE);
+    for (LanguageType other :
+         {LanguageType::English, LanguageType::Chinese, LanguageType::Korean, LanguageType::Other})
+        EXPECT_EQ(AppDelegate::languageTableIndexFor(other), VelLanguageMan::LANG_ENGLISH);
+}
+
+TEST_F(LocalisedTextTest, ALanguagesPicturesAreFoundBeforeTheEnglishOnesAndOnlyInThatLanguage) {
+    write("img/ready.png", "en");
+    write("img/plain.png", "en");
+    write("lang/jp/img/ready.png", "jp");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    auto found = [&](const std::string& name) {
+        std::string data;
+        return files->getFileData(name, data) ? data : std::string("missing");
+    };
+    LanguageOverlay::apply(LanguageOverlay::codeFor(VelLanguageMan::LANG_JAPANESE));
+    EXPECT_EQ(found("img/ready.png"), "jp");
+    EXPECT_EQ(found("img/plain.png"), "en") << "a picture without words has one version for all";
+    // A relaunch in English takes the overlay off again; a second Japanese one does not stack it.
+    LanguageOverlay::apply(LanguageOverlay::codeFor(VelLanguageMan::LANG_ENGLISH));
+    EXPECT_EQ(found("img/ready.png"), "en");
+    EXPECT_EQ(files->getSearchPaths(), std::vector<std::string>{root.string()});
+    LanguageOverlay::apply("jp");
+    LanguageOverlay::apply("jp");
+    EXPECT_EQ(files->getSearchPaths().size(), 2u);
+}
+
+TEST_F(LocalisedTextTest, AButtonTitleThatIsATextIdShowsTheTextOfTheLanguage) {
+    write("xml/nf_conf_language.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Lanuage><Txt id="#id#play" english="Play" japanese="プレイ"/></Lanuage>)");
+    write("ccb/Button.ccbi", R"(<layout><node class="ControlButton">
+<prop name="title|1">#id#play</prop><prop name="title|2">Play</prop></node></layout>)");
+    for (int language : {int(VelLanguageMan::LANG_ENGLISH), int(VelLanguageMan::LANG_JAPANESE)}) {
+        ASSERT_TRUE(VelLanguageMan::instance()->init(language));
+        engine::LayoutReader* reader =
+            engine::LayoutReader::create(VelNodeLoaderLibrary::newDefaultNodeLoaderLibrary());
+        auto* button = dynamic_cast<engine::ControlButton*>(reader->readNodeGraphFromFile("ccb/Button.ccbi"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getTitleForState(engine::ControlState::Normal),
+                  language == VelLanguageMan::LANG_JAPANESE ? "プレイ" : "PLAY");
+        EXPECT_EQ(button->getTitleForState(engine::ControlState::Highlighted), "PLAY");
+    }
 }
