@@ -48,6 +48,6 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     SoundManager::getInstance()->resumeBGMusic();
-    // A round never resumes by itself: the player resumes it from the pause menu.
+    // A round never resumes by itself: it comes back under its pause menu.
     if (LayerManager::getInstance()->getLayer(LAYER_HUD)) pauseRoundOnScreen();
 }
