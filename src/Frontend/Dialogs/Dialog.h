@@ -17,8 +17,8 @@
 // on it (its buttons first), sliding in and out included; nothing beneath gets them, but for the top
 // bar's shop buttons where the current state sends them into a shop: the player is meant to go
 // shopping from that dialog, so a resting dialog does not stand in the way. While it slides,
-// its own buttons take no press either: the buttons that start a round sit where the results' confirm
-// buttons sit, and a quick tap meant for one would otherwise press the next one passing under it.
+// its own buttons take no press either: the shop's start passes over the menu's play as it comes in,
+// and a quick tap meant for one would otherwise press the other passing under it.
 #include <string>
 
 #include "Frontend/FrontendManager.h"

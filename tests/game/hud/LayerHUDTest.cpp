@@ -270,6 +270,17 @@ TEST_F(LayerHUDTest, ReturningFromTheBackgroundPausesARoundInPlayUnderItsMenu) {
     }
 }
 
+TEST_F(LayerHUDTest, ReturningFromTheBackgroundUnderTheQuitDialogKeepsTheRoundPausedBeneathIt) {
+    playUntil(GAME_STATE_PLAY);
+    m_hud->keyBackClicked();
+    ASSERT_NE(m_hud->getChildByTag(LayerHUD::kQuitDialogTag), nullptr);
+    pauseRoundOnScreen();
+    ASSERT_NE(m_hud->getPauseMenu(), nullptr);
+    EXPECT_LT(m_hud->getPauseMenu()->getZOrder(),
+              m_hud->getChildByTag(LayerHUD::kQuitDialogTag)->getZOrder());
+    EXPECT_TRUE(m_hud->getIsInPauseUI()) << "cancelling the question would start the round again";
+}
+
 TEST_F(LayerHUDTest, ReturningFromTheBackgroundAtTimeUpLetsTheRoundEnd) {
     playUntil(GAME_STATE_TIME_UP_SHOWING, 6000);
     pauseRoundOnScreen();
