@@ -36,14 +36,7 @@ std::string formatInt(const char* format, int value) {
 
 // What each shop button asks of the dialog on screen, by the current state. A dialog that is not
 // built, or an empty entry, does nothing.
-struct ShopButtonRoute {
-    const char* state;
-    MenuDialogSlot dialog;
-    const char* coinOperation;
-    const char* lifeOperation;
-};
-
-const ShopButtonRoute kShopButtonRoutes[] = {
+const MenuLayer::ShopButtonRoute kShopButtonRoutes[] = {
     {SplashMenuState::sName, MENU_DIALOG_RANK, "thisRankLayerDownCoinUp", "thisRankLayerDownLifeUp"},
     {SettingsState::sName, MENU_DIALOG_SETTINGS, "thisLayerDownAndCoinUp", "thisLayerDownAndLifeUp"},
     {GetLifeState::sName, MENU_DIALOG_GET_LIFE, "thisLayerDowntoBuyLifeUp",
@@ -298,16 +291,35 @@ void MenuLayer::routeShopButton(bool coins) {
     SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
     MenuDialog* rank = getDialog(MENU_DIALOG_RANK);
     if (rank && rank->queryFlag("getIsPlayButtonPressed")) return;
+    const char* operation = shopOperation(coins);
+    if (!operation) return;
+    if (MenuDialog* dialog = getDialog(currentShopRoute()->dialog)) dialog->runOperation(operation);
+}
+
+const MenuLayer::ShopButtonRoute* MenuLayer::currentShopRoute() const {
     FrontendManager* scene = getMenuScene();
-    if (!scene) return;
+    if (!scene) return nullptr;
     std::string state = scene->getFSM()->GetCurrentState();
-    for (const ShopButtonRoute& route : kShopButtonRoutes) {
-        if (state != route.state) continue;
-        const char* operation = coins ? route.coinOperation : route.lifeOperation;
-        if (MenuDialog* dialog = getDialog(route.dialog); dialog && operation)
-            dialog->runOperation(operation);
-        return;
-    }
+    for (const ShopButtonRoute& route : kShopButtonRoutes)
+        if (state == route.state) return &route;
+    return nullptr;
+}
+
+const char* MenuLayer::shopOperation(bool coins) const {
+    const ShopButtonRoute* route = currentShopRoute();
+    if (!route) return nullptr;
+    return coins ? route->coinOperation : route->lifeOperation;
+}
+
+bool MenuLayer::routesShopButtonAt(const engine::Point& worldPoint) const {
+    auto on = [&worldPoint](const engine::ControlButton* button) {
+        if (!button || !button->isVisible() || !button->isEnabled()) return false;
+        engine::Point local = button->convertToNodeSpace(worldPoint);
+        const engine::Size& size = button->getContentSize();
+        return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+    };
+    return (on(m_addBuyCoin.get()) && shopOperation(true)) ||
+           (on(m_addBuyLife.get()) && shopOperation(false));
 }
 
 bool MenuLayer::onGetNewFreeLife(const CEventObject*) {

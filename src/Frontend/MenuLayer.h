@@ -142,6 +142,11 @@ public:
     // The menu scene this layer is on; null elsewhere.
     FrontendManager* getMenuScene() const;
 
+    // Whether `worldPoint` lies on a shop button of the top bar that the current state sends into a
+    // shop. Such a tap is the button's even where a resting dialog lies over the bar: the state that
+    // routes it means the player to go shopping from that dialog.
+    bool routesShopButtonAt(const engine::Point& worldPoint) const;
+
     engine::LabelTTF* getGoldNumLabel() const { return m_goldNumLabel.get(); }
     engine::LabelTTF* getUserLevelLabel() const { return m_userLevel.get(); }
     engine::LabelTTF* getExpPercentLabel() const { return m_userExpPressent.get(); }
@@ -152,8 +157,20 @@ public:
     engine::ControlButton* getBuyCoinButton() const { return m_addBuyCoin.get(); }
     engine::ControlButton* getBuyLifeButton() const { return m_addBuyLife.get(); }
 
+    // One row of the shop buttons' routes: the state, its dialog and the operation each button asks.
+    struct ShopButtonRoute {
+        const char* state;
+        MenuDialogSlot dialog;
+        const char* coinOperation;
+        const char* lifeOperation;
+    };
+
 private:
     void routeShopButton(bool coins);
+    // The current state's row; null in a state that routes neither button.
+    const ShopButtonRoute* currentShopRoute() const;
+    // The operation the coin (or life) button asks in the current state; null when it asks nothing.
+    const char* shopOperation(bool coins) const;
     friend Pattern;
     MenuLayer() = default;
 

@@ -583,6 +583,27 @@ void LayerHUD::removeEffects() {
 
 void LayerHUD::pauseCallback(engine::Ref*) {
     if (m_pauseMenu) return;  // one menu at a time
+    openPauseMenu();
+    SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
+    showPauseMenu(true);
+}
+
+void LayerHUD::pauseOnReturn() {
+    if (m_pauseMenu) {
+        showPauseMenu(true);
+        return;
+    }
+    if (isRoundOver()) return;
+    // Under a quit dialog too: cancelling it must leave the round paused, not start it again.
+    openPauseMenu();
+    showPauseMenu(true);
+}
+
+bool LayerHUD::isRoundOver() {
+    return GameLogic::getInstance()->getGameState() >= GAME_STATE_TIME_UP;
+}
+
+void LayerHUD::openPauseMenu() {
     if (pauseControlButton && pauseControlButton->isEnabled()) pauseControlButton->setEnabled(false);
     m_inPauseUI = true;
     engine::NodeLoaderLibrary* library = GameLayouts::newLibrary();
@@ -597,8 +618,6 @@ void LayerHUD::pauseCallback(engine::Ref*) {
         if (pauseControlButton) pauseControlButton->setEnabled(true);
         m_inPauseUI = false;
     }
-    SoundManager::getInstance()->playSFX(SOUND_BUTTON, false);
-    showPauseMenu(true);
 }
 
 void LayerHUD::showPauseMenu(bool show) {

@@ -82,12 +82,18 @@ public:
     // true: freezes the round (director, music, board touch) and shows the pause menu if it is open;
     // false: closes the menu and lets the round run on.
     void showPauseMenu(bool show);
+    // The app is back in the foreground: a round still to be played comes back paused under its
+    // pause menu, so the player sees why it stands still and how to go on. A round whose time is up
+    // runs on into its results (nothing of the pause menu would serve a finished round).
+    void pauseOnReturn();
     void pauseCallback(engine::Ref* sender);
     void pauseContinueCallback(engine::Ref* sender);
     void pauseRestartCallback(engine::Ref* sender);
     void pauseMainMenuCallback(engine::Ref* sender);
     bool getIsInPauseUI() const { return m_inPauseUI; }
     void setIsInPauseUI(bool inPause) { m_inPauseUI = inPause; }
+    // Whether the round's time has run out: from then on it only shows its end.
+    static bool isRoundOver();
     // Empties the display for a restart; init() then makes it again.
     void clear();
 
@@ -117,6 +123,8 @@ private:
     LayerHUD() = default;
 
     void onTimelineCompleted();
+    // Reads the pause menu and puts it up, the pause button off while it is; the round is not paused.
+    void openPauseMenu();
     bool runTimeline(const char* name, int id);
     void stepAlarm(float dt);
     void stepBarBomb(float dt);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Leaving the game and coming back, and the quit dialog's cancel, as a player meets them: a round is
-# frozen until the player resumes it from the pause menu; the menu only stops while it is away or
-# under the quit dialog. The scripts check what they can alone; the dumps are compared here.
+# Leaving the game and coming back, and the quit dialog's cancel, as a player meets them: a round to be
+# played comes back under its pause menu and stays frozen until the player resumes it; one whose time
+# is up goes on into its results; the menu only stops while it is away or under the quit dialog. The scripts check what they can alone; the dumps are compared here.
 set -uo pipefail
 program=$1
 scripts=$2
@@ -37,7 +37,7 @@ if len(d) == 9:
     check(frozen(play, away), "the round changed in the background")
     check(back["frame"] > away["frame"], "no frames ran after the foreground")
     check(frozen(play, back), "the round ran on by itself after the foreground")
-    check("pauseContinueCallback" not in selectors(back), "the foreground opened the pause menu")
+    check("pauseContinueCallback" in selectors(back), "the foreground left the round frozen without its pause menu")
     check(selectors(quit).count("cancel") == 1 and selectors(quit).count("confirm") == 1,
           "Back twice over the pause menu gave not exactly one quit dialog: %s" % selectors(quit))
     check("pauseContinueCallback" in selectors(quit), "the pause menu went under the quit dialog")
@@ -54,6 +54,32 @@ if len(d) == 9:
     check(ran["round"]["countdown"] < asked["round"]["countdown"] - 1.5 and "cancel" not in selectors(ran),
           "the round did not run on after cancel during play")
 for p in problems: print("FAIL: round: " + p)
+sys.exit(1 if problems else 0)
+PY
+fi
+
+if play phases game "$scripts/background_round_phases.script"; then
+  python3 - "$work/phases.out" <<'PY' || failures=$((failures + 1))
+import json, sys
+d = [json.loads(line) for line in open(sys.argv[1])]
+problems = []
+def check(ok, what):
+    if not ok: problems.append(what)
+def selectors(dump): return [b["selector"] for b in dump["buttons"]]
+check(len(d) == 5, "expected 5 dumps, got %d" % len(d))
+if len(d) == 5:
+    ready, back, started, timeup, results = d
+    check(back["frame"] > ready["frame"], "no frames ran after the foreground")
+    check(back["round"] == ready["round"] and back["board"] == ready["board"],
+          "the round moved on by itself after the foreground")
+    check("pauseContinueCallback" in selectors(back),
+          "the foreground during \"ready\" left the round frozen without its pause menu")
+    check("pauseContinueCallback" not in selectors(started) and started["round"]["countdown"] < 60,
+          "continue did not start the round")
+    check("pauseContinueCallback" not in selectors(timeup), "a pause menu was up at time-up")
+    check("pauseContinueCallback" not in selectors(results) and "BtnComforn" in selectors(results),
+          "the round did not go on into its results after the foreground at time-up: %s" % selectors(results))
+for p in problems: print("FAIL: phases: " + p)
 sys.exit(1 if problems else 0)
 PY
 fi
@@ -90,5 +116,5 @@ sys.exit(1 if problems else 0)
 PY
 fi
 
-[ "$failures" -eq 0 ] && echo "a round stays frozen until resumed from its pause menu; the menu runs on after the foreground and the quit dialog"
+[ "$failures" -eq 0 ] && echo "a round comes back under its pause menu and stays frozen until resumed, one at time-up goes on to its results; the menu runs on after the foreground and the quit dialog"
 exit "$failures"

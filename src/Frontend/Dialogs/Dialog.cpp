@@ -1,6 +1,7 @@
 #include "Frontend/Dialogs/Dialog.h"
 
 #include "Frontend/FrontendManager.h"
+#include "Frontend/MenuLayer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/LabelBMFont.h"
@@ -97,6 +98,11 @@ bool Dialog::drawsAt(const engine::Node* node, const engine::Point& worldPoint) 
     for (const engine::Node* child : node->getChildren())
         if (drawsAt(child, worldPoint)) return true;
     return false;
+}
+
+bool Dialog::leavesToTopBar(const engine::Point& worldPoint) {
+    const MenuLayer* menu = MenuLayer::current();
+    return menu && menu->routesShopButtonAt(worldPoint);
 }
 
 FrontendManager* Dialog::findMenuScene() {

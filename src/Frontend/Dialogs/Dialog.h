@@ -14,9 +14,11 @@
 //
 // Touches: a dialog is drawn over the menu layer's own controls and over the dialogs built before it,
 // so it must also answer touches before them. Whatever it draws on screen takes the touches that land
-// on it (its buttons first), sliding in and out included; nothing beneath gets them. While it slides,
-// its own buttons take no press either: the buttons that start a round sit where the results' confirm
-// buttons sit, and a quick tap meant for one would otherwise press the next one passing under it.
+// on it (its buttons first), sliding in and out included; nothing beneath gets them, but for the top
+// bar's shop buttons where the current state sends them into a shop: the player is meant to go
+// shopping from that dialog, so a resting dialog does not stand in the way. While it slides,
+// its own buttons take no press either: the shop's start passes over the menu's play as it comes in,
+// and a quick tap meant for one would otherwise press the other passing under it.
 #include <string>
 
 #include "Frontend/FrontendManager.h"
@@ -80,6 +82,9 @@ public:
     // counts: an invisible node covers nothing, nor does a container (a plain node or layer) by its
     // own size.
     static bool drawsAt(const engine::Node* node, const engine::Point& worldPoint);
+    // Whether a touch at `worldPoint` belongs to a shop button of the main menu's top bar that the
+    // current state routes into a shop, whatever a dialog draws over the bar.
+    static bool leavesToTopBar(const engine::Point& worldPoint);
 
 protected:
     // Code 100 (or the code of what the opening's own end must do), then the timeline.

@@ -49,8 +49,14 @@ public:
     }
 
     // Takes every touch that lands on what the dialog shows and that no button of it took; while it
-    // slides it is asked before its buttons and takes the touches on them too.
-    bool ccTouchBegan(engine::Touch* touch) override { return touch && drawsAt(this, touch->getLocation()); }
+    // slides it is asked before its buttons and takes the touches on them too. At rest it leaves the
+    // top bar's shop buttons the touches the current state routes.
+    bool ccTouchBegan(engine::Touch* touch) override {
+        if (!touch) return false;
+        engine::Point spot = touch->getLocation();
+        if (!isSliding() && leavesToTopBar(spot)) return false;
+        return drawsAt(this, spot);
+    }
 
 protected:
     DialogLayer() = default;

@@ -64,6 +64,6 @@ void AppDelegate::applicationWillEnterForeground() {
     SoundManager::getInstance()->resumeBGMusic();
     // A store's sheet over the game is what sent it away, most likely: its answer comes from now on.
     Communication::getInstance()->restartPurchaseWait();
-    // A round never resumes by itself: the player resumes it from the pause menu.
+    // A round never resumes by itself: it comes back under its pause menu.
     if (LayerManager::getInstance()->getLayer(LAYER_HUD)) pauseRoundOnScreen();
 }

@@ -31,6 +31,5 @@ engine::Layer* createBoardLayer() {
 }
 
 void pauseRoundOnScreen() {
-    // Freezes the round without opening the menu; the pause button opens it.
-    if (LayerHUD* hud = LayerHUD::current()) hud->showPauseMenu(true);
+    if (LayerHUD* hud = LayerHUD::current()) hud->pauseOnReturn();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's ways into the gameplay, which lives in its own folder: start the round logic for a new
-// game scene, build the board, and freeze a round on screen when the app returns from the background.
+// game scene, build the board, and pause a round on screen when the app returns from the background.
 namespace engine {
 class Layer;
 class Node;
@@ -11,5 +11,5 @@ class Node;
 engine::Node* startRoundLogic();
 // Builds the board layer of a round (it has no layout file); null when it cannot be made.
 engine::Layer* createBoardLayer();
-// Pauses the round shown on screen, if any (the display's pause without opening its menu).
+// Pauses the round shown on screen, if any, under its pause menu (a round whose time is up runs on).
 void pauseRoundOnScreen();

@@ -95,6 +95,163 @@ INSTANTIATE_TEST_SUITE_P(
                               MENU_DIALOG_PURCHASE_COIN, "BtnBuyLayerClose", true, "PurchaseLifeState"}),
     [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
 
+// One step of the way to a state: a tap on a button of the menu layer (slot -1) or of a dialog.
+struct RoadStep {
+    int slot;
+    const char* selector;
+};
+
+struct TopBarCase {
+    const char* name;
+    std::vector<RoadStep> road;  // taps from the resting main menu
+    const char* state;           // where the road ends
+    MenuDialogSlot dialog;       // the dialog of that state
+    const char* afterCoin;       // the state a tap on the coin button leads to
+    const char* afterLife;       // and on the life button
+    FrontendManager::FrontendEntry entry = FrontendManager::ENTRY_SPLASH_MENU;
+};
+
+// The top bar's two shop buttons under each state's dialog at rest, tapped where the player taps
+// them: where the state routes a button it leads into its shop, whatever the dialog draws; where it
+// routes nothing, the dialog stays.
+class TopBarShopButtons : public FrontendFixture, public testing::WithParamInterface<TopBarCase> {
+protected:
+    std::string state() const { return m_menu ? m_menu->getFSM()->GetCurrentState() : ""; }
+
+    static bool stepUntil(const std::function<bool()>& ready, int limit = 180) {
+        for (int i = 0; i < limit && !ready(); ++i) frames(1);
+        return ready();
+    }
+
+    static bool rests(MenuDialogSlot slot) {
+        auto* dialog = dynamic_cast<Dialog*>(menuLayer()->getDialogNode(slot));
+        return dialog && stepUntil([dialog] { return dialog->getPresence() == Dialog::Presence::Shown; });
+    }
+
+    static bool nothingSlides() {
+        for (int slot = 0; slot < MENU_DIALOG_COUNT; ++slot)
+            if (auto* dialog =
+                    dynamic_cast<Dialog*>(menuLayer()->getDialogNode(static_cast<MenuDialogSlot>(slot)));
+                dialog && dialog->isSliding())
+                return false;
+        return true;
+    }
+
+    // Walks the case's road with taps and waits for its dialog to rest; false when it cannot.
+    bool reachTheState() {
+        const TopBarCase& c = GetParam();
+        PlayerProfile::saveCoins(500);
+        m_menu = openMenu(c.entry);
+        if (!m_menu) return false;
+        if (c.entry == FrontendManager::ENTRY_SPLASH_MENU && !rests(MENU_DIALOG_RANK)) return false;
+        for (const RoadStep& step : c.road) {
+            engine::Node* root = step.slot < 0
+                                     ? static_cast<engine::Node*>(menuLayer())
+                                     : menuLayer()->getDialogNode(static_cast<MenuDialogSlot>(step.slot));
+            engine::ControlButton* button = findButton(root, step.selector);
+            if (!button) return false;
+            std::string before = state();
+            tap(centreOf(button));
+            if (!stepUntil([&] { return state() != before; }) || !stepUntil(nothingSlides)) return false;
+        }
+        return state() == c.state && rests(c.dialog);
+    }
+
+    // Whether some dialog shows anything at `spot`: the player would see the bar there dimmed.
+    static bool aDialogLiesOver(const engine::Point& spot) {
+        for (int slot = 0; slot < MENU_DIALOG_COUNT; ++slot)
+            if (Dialog::drawsAt(menuLayer()->getDialogNode(static_cast<MenuDialogSlot>(slot)), spot))
+                return true;
+        return false;
+    }
+
+    // Taps the coin (or life) button where the player sees it, once the case's dialog rests.
+    void tapAndCheck(bool coins) {
+        const TopBarCase& c = GetParam();
+        ASSERT_TRUE(reachTheState()) << "the road to " << c.state << " did not lead there";
+        engine::ControlButton* button =
+            coins ? menuLayer()->getBuyCoinButton() : menuLayer()->getBuyLifeButton();
+        ASSERT_NE(button, nullptr);
+        const std::string expected = coins ? c.afterCoin : c.afterLife;
+        const bool routed = expected != c.state;
+        const engine::Point spot = centreOf(button);
+        const bool dimmed = aDialogLiesOver(spot);
+        if (routed) {
+            EXPECT_FALSE(dimmed) << "a button that answers must not look dimmed";
+        }
+        const int soundsBefore = buttonSounds();
+
+        tap(spot);
+        if (routed) {
+            EXPECT_TRUE(stepUntil([&] { return state() == expected; })) << "still in " << state();
+            EXPECT_TRUE(rests(expected == PurchaseCoinState::sName ? MENU_DIALOG_PURCHASE_COIN
+                                                                   : MENU_DIALOG_PURCHASE_LIFE));
+        } else {
+            frames(60);
+            EXPECT_EQ(state(), c.state);
+            auto* dialog = dynamic_cast<Dialog*>(menuLayer()->getDialogNode(c.dialog));
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->getPresence(), Dialog::Presence::Shown) << "the dialog on screen was moved on";
+        }
+        // Where the bar shows undimmed its button answers with its sound, routed or not.
+        EXPECT_EQ(buttonSounds() - soundsBefore, dimmed ? 0 : 1);
+    }
+
+    FrontendManager* m_menu = nullptr;
+};
+
+TEST_P(TopBarShopButtons, TheCoinButtonGoesWhereTheStateRoutesIt) {
+    tapAndCheck(true);
+}
+
+TEST_P(TopBarShopButtons, TheLifeButtonGoesWhereTheStateRoutesIt) {
+    tapAndCheck(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, TopBarShopButtons,
+    testing::Values(
+        TopBarCase{
+            "MainMenu", {}, "SplashMenuState", MENU_DIALOG_RANK, "PurchaseCoinState", "PurchaseLifeState"},
+        TopBarCase{"Settings",
+                   {{MENU_DIALOG_RANK, "BtnClickedSetting"}},
+                   "SettingsState",
+                   MENU_DIALOG_SETTINGS,
+                   "PurchaseCoinState",
+                   "PurchaseLifeState"},
+        TopBarCase{"LivesJustBought",
+                   {{-1, "BtnClickedBuyLife"}, {MENU_DIALOG_PURCHASE_LIFE, "BtbBuyLifeClicked"}},
+                   "GetLifeState",
+                   MENU_DIALOG_GET_LIFE,
+                   "PurchaseLifeState",
+                   "PurchaseLifeState"},
+        TopBarCase{"LifeShop",
+                   {{-1, "BtnClickedBuyLife"}},
+                   "PurchaseLifeState",
+                   MENU_DIALOG_PURCHASE_LIFE,
+                   "PurchaseCoinState",
+                   "PurchaseLifeState"},
+        TopBarCase{"CoinShop",
+                   {{-1, "BtnClickedBuyGold"}},
+                   "PurchaseCoinState",
+                   MENU_DIALOG_PURCHASE_COIN,
+                   "PurchaseCoinState",
+                   "PurchaseLifeState"},
+        TopBarCase{"PropShop",
+                   {{MENU_DIALOG_RANK, "BtnPalyGame"}},
+                   "BuyPropStateState",
+                   MENU_DIALOG_BUY_PROP,
+                   "BuyPropStateState",
+                   "BuyPropStateState"},
+        TopBarCase{"RoundResults",
+                   {},
+                   "MyScoreMenuState",
+                   MENU_DIALOG_MY_SCORE,
+                   "MyScoreMenuState",
+                   "MyScoreMenuState",
+                   FrontendManager::ENTRY_MY_SCORE}),
+    [](const testing::TestParamInfo<TopBarCase>& info) { return std::string(info.param.name); });
+
 using DialogTouchTest = FrontendFixture;
 
 // A press in the main menu that the rank dialog, at rest, does not cover still reaches the top bar.

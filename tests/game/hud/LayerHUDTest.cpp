@@ -259,12 +259,40 @@ TEST_F(LayerHUDTest, ThePauseMenuFreezesTheRoundAndContinueResumesIt) {
     EXPECT_LT(m_logic->getCountDown(), countdown);
 }
 
-TEST_F(LayerHUDTest, ReturningFromTheBackgroundFreezesTheRoundWithoutTheMenu) {
+TEST_F(LayerHUDTest, ReturningFromTheBackgroundPausesARoundInPlayUnderItsMenu) {
+    for (GameState phase : {GAME_STATE_READY, GAME_STATE_PLAY}) {
+        SCOPED_TRACE(phase);
+        playUntil(phase);
+        pauseRoundOnScreen();
+        EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+        ASSERT_NE(m_hud->getPauseMenu(), nullptr);
+        EXPECT_TRUE(m_hud->getIsInPauseUI());
+        EXPECT_FALSE(m_hud->getPauseButton()->isEnabled());
+        pauseRoundOnScreen();  // a second return keeps the one menu
+        EXPECT_EQ(m_hud->getPauseMenu()->getParent(), m_hud);
+        m_hud->pauseContinueCallback(nullptr);
+        EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    }
+}
+
+TEST_F(LayerHUDTest, ReturningFromTheBackgroundUnderTheQuitDialogKeepsTheRoundPausedBeneathIt) {
     playUntil(GAME_STATE_PLAY);
+    m_hud->keyBackClicked();
+    ASSERT_NE(m_hud->getChildByTag(LayerHUD::kQuitDialogTag), nullptr);
     pauseRoundOnScreen();
-    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+    ASSERT_NE(m_hud->getPauseMenu(), nullptr);
+    EXPECT_LT(m_hud->getPauseMenu()->getZOrder(),
+              m_hud->getChildByTag(LayerHUD::kQuitDialogTag)->getZOrder());
+    EXPECT_TRUE(m_hud->getIsInPauseUI()) << "cancelling the question would start the round again";
+}
+
+TEST_F(LayerHUDTest, ReturningFromTheBackgroundAtTimeUpLetsTheRoundEnd) {
+    playUntil(GAME_STATE_TIME_UP_SHOWING, 6000);
+    pauseRoundOnScreen();
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     EXPECT_EQ(m_hud->getPauseMenu(), nullptr);
-    EXPECT_TRUE(m_hud->getPauseButton()->isEnabled());
+    playUntil(GAME_STATE_FINISHED);
+    EXPECT_EQ(m_logic->getGameState(), GAME_STATE_FINISHED);
 }
 
 TEST_F(LayerHUDTest, RestartWithALifeStartsANewRoundInTheSameScene) {

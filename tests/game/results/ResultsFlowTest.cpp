@@ -148,10 +148,10 @@ TEST_F(ResultsFlowTest, AConfirmWhileTheDialogComesInBooksTheRoundFirst) {
     EXPECT_TRUE(waitForState(LevelUpState::sName));
 }
 
-// The confirm buttons of the results, the main menu's play button and the shop's start button sit on
-// one spot. A player tapping through the results confirms each one that has come in; the taps that
-// follow land while the next dialog slides in, and none of them may press it: the play and start
-// buttons would run into a round and take a life.
+// A player tapping through the results as fast as the dialogs come, on each one's main button
+// wherever it stands, confirms each dialog that has come in; the taps that land while the next dialog
+// slides in, on its own button as it passes, must not press it: the play button would run into a
+// round and take a life.
 struct QuickTapCase {
     const char* name;
     int exp;  // the experience the player starts at (299 of 300: the round levels up)
@@ -163,16 +163,25 @@ struct QuickTapCase {
 
 class QuickTaps : public ResultsFixture, public testing::WithParamInterface<QuickTapCase> {
 protected:
-    // The dialog of the menu's current state, as the main menu layer holds it.
-    Dialog* dialogOnScreen() const {
-        static const std::pair<const char*, MenuDialogSlot> kDialogs[] = {
-            {MyScoreMenuState::sName, MENU_DIALOG_MY_SCORE},
-            {LevelUpState::sName, MENU_DIALOG_LEVEL_UP},
-            {AchievementState::sName, MENU_DIALOG_ACHIEVEMENT},
-            {SplashMenuState::sName, MENU_DIALOG_RANK},
-            {BuyPropState::sName, MENU_DIALOG_BUY_PROP}};
-        for (const auto& [name, slot] : kDialogs)
-            if (state() == name) return dynamic_cast<Dialog*>(menuLayer()->getDialogNode(slot));
+    struct OnScreen {
+        const char* state;
+        MenuDialogSlot slot;
+        const char* mainButton;
+    };
+
+    // The dialog of the menu's current state, as the main menu layer holds it, and its main button.
+    Dialog* dialogOnScreen(const char** mainButton) const {
+        static const OnScreen kDialogs[] = {
+            {MyScoreMenuState::sName, MENU_DIALOG_MY_SCORE, "BtnComforn"},
+            {LevelUpState::sName, MENU_DIALOG_LEVEL_UP, "BtnComfirm"},
+            {AchievementState::sName, MENU_DIALOG_ACHIEVEMENT, "onBtnComfirm"},
+            {SplashMenuState::sName, MENU_DIALOG_RANK, "BtnPalyGame"},
+            {BuyPropState::sName, MENU_DIALOG_BUY_PROP, "btnPalyClicked"}};
+        for (const OnScreen& entry : kDialogs) {
+            if (state() != entry.state) continue;
+            *mainButton = entry.mainButton;
+            return dynamic_cast<Dialog*>(menuLayer()->getDialogNode(entry.slot));
+        }
         return nullptr;
     }
 };
@@ -185,18 +194,19 @@ TEST_P(QuickTaps, ThroughTheResultsDoNotStartARoundOrCostALife) {
     round.score = 2000;
     MyScoreDialog* score = bookRound();
     ASSERT_TRUE(score && score->isBooked());
-    const engine::Point spot = centreOf(findButton(score, "BtnComforn"));
     engine::Director* director = engine::Director::getInstance();
     auto leftTheMenu = [&] { return director->getNextScene() || director->getRunningScene() != menu; };
     std::vector<std::string> visited{state()};
-    // Until the main menu has come to rest (or a round began): a tap on each result dialog that
-    // rests, and a tap on every frame while a dialog slides.
+    // Until the main menu has come to rest (or a round began): a tap on the main button of each
+    // result dialog that rests, and one on every frame while a dialog slides.
     for (int frame = 0; frame < 600 && !leftTheMenu(); ++frame) {
-        Dialog* dialog = dialogOnScreen();
-        if (!dialog) break;
+        const char* mainButton = nullptr;
+        Dialog* dialog = dialogOnScreen(&mainButton);
+        engine::ControlButton* button = dialog ? findButton(dialog->dialogNode(), mainButton) : nullptr;
+        if (!button) break;
         Dialog::Presence presence = dialog->getPresence();
         if (presence == Dialog::Presence::Shown && state() == SplashMenuState::sName) break;
-        if (presence != Dialog::Presence::Closing || c.tapWhileLeaving) tap(spot);
+        if (presence != Dialog::Presence::Closing || c.tapWhileLeaving) tap(centreOf(button));
         frames(1);
         if (!leftTheMenu() && state() != visited.back()) visited.push_back(state());
     }
