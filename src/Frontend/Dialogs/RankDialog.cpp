@@ -12,12 +12,10 @@
 #include "Progress/PlayerProfile.h"
 #include "Shell/SoundManager.h"
 #include "Shell/TextManager.h"
-#include "engine/base/Log.h"
 #include "engine/layout/NodeLoader.h"
 
 namespace {
 
-const char* const kTag = "RankDialog";
 const char* const kOpening = "RankUp";
 const char* const kClosing = "RankDown";
 // The notice that replaces row 1's name once the player has logged in to the portal.

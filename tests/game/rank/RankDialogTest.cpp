@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "Frontend/Dialogs/GetLifeDialog.h"
 #include "Frontend/Dialogs/RankDialog.h"
 #include "Platform/Communication.h"
+#include "Platform/HostCallbacks.h"
 #include "Platform/HostUpcalls.h"
 #include "Platform/NetWorkData.h"
 #include "Shell/Start/LoadingScene.h"
@@ -449,7 +451,11 @@ TEST_F(RankDialogTest, AfterTheFirstLoginTheLoginButtonShowsTheLoggedInStateAndS
     EXPECT_EQ(login->getCurrentTitle(), "LOG IN");
     engine::SpriteFrame* invitation = login->getBackgroundSprite()->getSpriteFrame();
 
-    hostReportsFirstLogin();
+    // The host's native callback, from a thread of its own, then the hand-over of a menu frame.
+    std::thread([] { HostCallbacks::finishFirstLogin(); }).join();
+    EXPECT_EQ(login->getCurrentTitle(), "LOG IN") << "not before the hand-over";
+    Communication::getInstance()->update();
+    EXPECT_EQ(state(), "GetLifeState");
     EXPECT_EQ(login->getCurrentTitle(), "LOGGED IN");
     EXPECT_NE(login->getBackgroundSprite()->getSpriteFrame(), invitation) << "looks done, not inviting";
     EXPECT_TRUE(login->isEnabled());
