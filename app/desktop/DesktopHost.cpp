@@ -190,7 +190,13 @@ void DesktopHost::getRankList() {
         ENGINE_LOGI(kTag, "no rank server set: no rank list");
         return;
     }
-    fetch(m_rankServer + "portal/ranklist?uid=" + playerId(), "rank list", [](const std::vector<char>& body) {
+    const std::string id = playerId();
+    if (id.empty()) {
+        // The server knows nobody by an empty id: the list is asked for again once the address is known.
+        ENGINE_LOGI(kTag, "no network address yet: no rank list");
+        return;
+    }
+    fetch(m_rankServer + "portal/ranklist?uid=" + id, "rank list", [](const std::vector<char>& body) {
         engine::PlistValue list;
         if (!engine::PropertyList::readString(std::string(body.begin(), body.end()), list) ||
             !list.isDict() || list.find("RankInfos") == nullptr || !list.find("RankInfos")->isArray()) {

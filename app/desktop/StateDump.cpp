@@ -136,13 +136,22 @@ json rankRows() {
     if (!dialog || !isOnScreen(dialog)) return nullptr;
     json rows = json::array();
     auto text = [](engine::LabelTTF* label) { return label ? json(label->getString()) : json(nullptr); };
+    const char* source = "none";
+    switch (dialog->getRowsSource()) {
+        case RankRows::Source::Examples: source = "examples"; break;
+        case RankRows::Source::RankList: source = "list"; break;
+        case RankRows::Source::CachedUpload: source = "upload"; break;
+        case RankRows::Source::Nothing: break;
+    }
     for (int index = 0; index < RankDialog::kRows; ++index) {
         UserBar* bar = dialog->getUserBar(index);
         if (!bar) continue;
         json row{{"rank", text(bar->getRankLabel())},
                  {"name", text(bar->getNameLabel())},
                  {"score", text(bar->getTopScoreLabel())},
-                 {"self", bar->isPointSelf()}};
+                 {"self", bar->isPointSelf()},
+                 {"example", bar->isExample()},
+                 {"source", source}};
         row.update(position(bar));
         rows.push_back(std::move(row));
     }
@@ -174,6 +183,7 @@ json profileValues() {
     boolean(P::SKEY_FIRST_TIME_LOGIN_VELMORA_BOX, true);
     boolean(P::SKEY_FIRST_TIME_FROM_HELP_TO_GAME, true);
     boolean(P::SKEY_FIRST_TIME_PLAY, true);
+    boolean(P::SKEY_RANK_LIST_NEWER, false);
     for (const char* key :
          {P::SKEY_TIME_ITEMS, P::SKEY_DOUBLE_SCORE_ITEMS, P::SKEY_SMALL_CHANGE_COLOR,
           P::SKEY_BIG_CHANGE_COLOR, P::SKEY_UNCLOCK_ITEM, P::SKEY_LOCK_ITEM_ID, P::SKEY_SHOW_ITEM_ID})
@@ -186,7 +196,9 @@ json profileValues() {
           P::SKEY_FRONT_USER_RANK, P::SKEY_LATER_USER_RANK, P::SKEY_FRONT_TOP_SCORE, P::SKEY_LATER_TOP_SCORE,
           P::SKEY_POST_TIME})
         integer(key, 0);
-    values[P::SKEY_MAC_ADDRESS] = store->getStringForKey(P::SKEY_MAC_ADDRESS, "");
+    for (const char* key :
+         {P::SKEY_FRONT_USER_NAME, P::SKEY_MYSELF_NAME, P::SKEY_LATER_USER_NAME, P::SKEY_MAC_ADDRESS})
+        values[key] = store->getStringForKey(key, "");
     for (int type = 0; type < P::kAchievementTypeCount; ++type) {
         integer(P::SKEY_ACHIEVEMENT_VALUE[type], 0);
         integer(P::SKEY_ACHIEVEMENT_GOT_INDEX[type], 0);

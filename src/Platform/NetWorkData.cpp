@@ -100,10 +100,16 @@ void NetWorkData::onDataHttpRequestCompleted(engine::HttpClient*, engine::HttpRe
                     RankReply::kFieldCount);
         return;
     }
-    PlayerProfile::saveMyselfRank(reply.myselfRank);
-    PlayerProfile::saveFrontRank(reply.frontUserRank);
-    PlayerProfile::saveLaterRank(reply.laterUserRank);
-    PlayerProfile::savefrontTopScore(reply.frontTopScore);
-    PlayerProfile::saveLaterTopScore(reply.laterTopScore);
-    PlayerProfile::SavePostTime(reply.postTime);
+    // One commit: a store cut off between two of these saves would pair one reply's ranks with the
+    // last one's names or scores, and the rank dialog would show rows of two boards.
+    PlayerProfile::saveTogether([&] {
+        PlayerProfile::saveMyselfRank(reply.myselfRank);
+        PlayerProfile::saveFrontRank(reply.frontUserRank);
+        PlayerProfile::saveLaterRank(reply.laterUserRank);
+        PlayerProfile::savefrontTopScore(reply.frontTopScore);
+        PlayerProfile::saveLaterTopScore(reply.laterTopScore);
+        PlayerProfile::SavePostTime(reply.postTime);
+        PlayerProfile::saveRankNames(reply.frontUserName, reply.myselfName, reply.laterUserName);
+        PlayerProfile::saveRankListNewer(false);
+    });
 }

@@ -2,8 +2,8 @@
 // One score upload to the rank server, and the storing of the ranks its reply brings.
 //
 // GET <rank server>/wumble/?uid=<MD5 of the network address>&topScore=<score>&contry=&name=
-// The reply (see RankReply) sets the player's rank and the neighbours' ranks and scores in the profile;
-// any failure stores nothing and nothing retries.
+// The reply (see RankReply) sets the player's rank and the neighbours' ranks, scores and board names in
+// the profile, in one commit; any failure stores nothing and nothing retries.
 //
 // Lifetime: the request holds its NetWorkData until the reply has been handled on the game thread.
 #include <string>
@@ -38,7 +38,7 @@ public:
     // Creates the GET request and hands it to the engine's client. False when no rank server is set.
     bool initWithURLAndSavedata(const std::string& query);
     // The reply handler: stores the six values of a 13-field reply, in the order myself rank, front
-    // rank, later rank, front score, later score, post time.
+    // rank, later rank, front score, later score, post time, then the three names.
     void onDataHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
 private:

@@ -27,5 +27,8 @@ bool RankReply::parse(const char* data, std::size_t size, RankReply& out) {
     out.laterUserRank = std::atoi(fields[8].c_str());
     out.laterTopScore = std::atoi(fields[9].c_str());
     out.postTime = std::atoi(fields[12].c_str());
+    out.frontUserName = fields[2];
+    out.myselfName = fields[5];
+    out.laterUserName = fields[10];
     return true;
 }

@@ -272,6 +272,29 @@ int PlayerProfile::loadLaterscore() {
 bool PlayerProfile::SavePostTime(int time) {
     return saveInt(SKEY_POST_TIME, time);
 }
+bool PlayerProfile::saveRankNames(const std::string& front, const std::string& myself,
+                                  const std::string& later) {
+    store()->setStringForKey(SKEY_FRONT_USER_NAME, front);
+    store()->setStringForKey(SKEY_MYSELF_NAME, myself);
+    store()->setStringForKey(SKEY_LATER_USER_NAME, later);
+    return flush();
+}
+std::string PlayerProfile::loadFrontName() {
+    return store()->getStringForKey(SKEY_FRONT_USER_NAME, "");
+}
+std::string PlayerProfile::loadMyselfName() {
+    return store()->getStringForKey(SKEY_MYSELF_NAME, "");
+}
+std::string PlayerProfile::loadLaterName() {
+    return store()->getStringForKey(SKEY_LATER_USER_NAME, "");
+}
+bool PlayerProfile::saveRankListNewer(bool newer) {
+    store()->setBoolForKey(SKEY_RANK_LIST_NEWER, newer);
+    return flush();
+}
+bool PlayerProfile::loadRankListNewer() {
+    return store()->getBoolForKey(SKEY_RANK_LIST_NEWER, false);
+}
 bool PlayerProfile::saveMacAdress(const std::string& address) {
     store()->setStringForKey(SKEY_MAC_ADDRESS, address);
     return flush();

@@ -57,6 +57,13 @@ public:
     static constexpr const char* SKEY_FRONT_TOP_SCORE = "front_topScore";
     static constexpr const char* SKEY_LATER_TOP_SCORE = "later_topScore";
     static constexpr const char* SKEY_POST_TIME = "post_time";
+    // The names the rank server's board shows for the three players of the cached ranks.
+    static constexpr const char* SKEY_FRONT_USER_NAME = "front_user_name";
+    static constexpr const char* SKEY_MYSELF_NAME = "myself_name";
+    static constexpr const char* SKEY_LATER_USER_NAME = "later_user_name";
+    // Whether the host's rank list arrived after the last upload's reply (the rank dialog shows the
+    // newer of the two).
+    static constexpr const char* SKEY_RANK_LIST_NEWER = "rank_list_newer";
     static constexpr const char* SKEY_MAC_ADDRESS = "mac_Adress";
 
     // Achievement progress, by achievement type 0 to 11: the progress value and the levels reached.
@@ -144,6 +151,12 @@ public:
     static bool saveLaterTopScore(int score);
     static int loadLaterscore();
     static bool SavePostTime(int time);
+    static bool saveRankNames(const std::string& front, const std::string& myself, const std::string& later);
+    static std::string loadFrontName();
+    static std::string loadMyselfName();
+    static std::string loadLaterName();
+    static bool saveRankListNewer(bool newer);
+    static bool loadRankListNewer();
     static bool saveMacAdress(const std::string& address);
     static std::string loadMacAddress();
 

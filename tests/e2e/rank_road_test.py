@@ -282,7 +282,8 @@ def counted_up(final):
 
 def rank_list_arrived(own_uid, also=lambda rows: True):
     """The rank dialog shows the server's list: the player's own row is marked (and `also` holds)."""
-    return lambda d: at_main_menu(d) and bool(d["rankRows"]) and also(d["rankRows"]) and any(
+    return lambda d: at_main_menu(d) and bool(d["rankRows"]) and also(d["rankRows"]) and all(
+        row["source"] == "list" for row in d["rankRows"]) and any(
         row["self"] and row["name"].endswith(own_uid[-4:]) for row in d["rankRows"])
 
 
@@ -328,6 +329,10 @@ class Road:
         a = self.launch("a", 1, CLOCK)
         menu = to_main_menu(a)
         check.equal("A's network address is the one given", ADDRESS_A, menu["profile"]["mac_Adress"])
+        # A new player on an empty board: the rows are blank, never examples that pass for players.
+        menu = a.step("frames 30")
+        check.equal("a new player on an empty board sees blank rows", [("", "", "", False, False)] * 3,
+                    [(r["rank"], r["name"], r["score"], r["self"], r["example"]) for r in menu["rankRows"] or []])
         self.score_a, taps = play_round(a, WEAK_ROUND_TAPS)
         check.note("A's round: %d taps, %d points" % (taps, self.score_a))
         if not check.that(self.score_a > 0, "A's round scored (%d)" % self.score_a):
@@ -340,14 +345,17 @@ class Road:
         check.that(started - 5 <= profile["post_time"] <= time.time() + 5,
                    "the reply's post time is the server's clock (%d)" % profile["post_time"])
         menu = to_main_menu(a)
-        shown = [(int(r["rank"]), r["score"]) for r in menu["rankRows"] or []]
-        check.that((1, str(self.score_a)) in shown, "the rank dialog shows A's rank 1 and best: %s" % shown)
+        # The reply is newer than the list of the launch: its rows, A's own marked with A's board name.
+        shown = [(r["rank"], r["name"], r["score"], r["self"]) for r in menu["rankRows"] or []]
+        check.that(len(shown) == 3 and menu["rankRows"][0]["source"] in ("upload", "list") and shown[0][0] == "0001" and shown[0][2] == str(self.score_a)
+                   and shown[0][3] and shown[0][1].endswith(self.uid_a[-4:]) and shown[1:] == [("", "", "", False)] * 2,
+                   "the rank dialog shows A's rank 1, board name and best, then two blank rows: %s" % shown)
         listed = a.until(rank_list_arrived(self.uid_a), "A's rank list arrives", seconds=REPLY_SECONDS)
         rows = listed["rankRows"]
         check_row(check, "A's list, row 1 (A)", rows[0], 1, self.uid_a, self.score_a)
         check.equal("A's list: A's row is A's own", [True, False, False], [r["self"] for r in rows])
-        check.equal("A's list: the empty rows", [(0, "-", "-")] * 2,
-                    [(int(r["rank"]), r["name"], r["score"]) for r in rows[1:]])
+        check.equal("A's list: the places nobody holds are blank", [("", "", "")] * 2,
+                    [(r["rank"], r["name"], r["score"]) for r in rows[1:]])
         check.equal("A's posted best is confirmed", True, listed["profile"]["post_highest_score_status"])
         a.finish()
         return True

@@ -1,28 +1,46 @@
 #include "Frontend/Dialogs/RankDialog.h"
 
-#include <cinttypes>
+#include <cctype>
 #include <cstdio>
 
 #include "Frontend/Dialogs/GetLifeDialog.h"
 #include "Frontend/MenuLayer.h"
 #include "Frontend/MenuStates.h"
 #include "Platform/Communication.h"
+#include "Platform/NetWorkData.h"
 #include "Progress/LifeManager.h"
 #include "Progress/PlayerProfile.h"
 #include "Shell/SoundManager.h"
 #include "Shell/TextManager.h"
-#include "engine/base/Log.h"
-#include "engine/resource/FileUtils.h"
-#include "engine/resource/PropertyList.h"
+#include "engine/layout/NodeLoader.h"
 
 namespace {
 
-const char* const kTag = "RankDialog";
 const char* const kOpening = "RankUp";
 const char* const kClosing = "RankDown";
 // The notice that replaces row 1's name once the player has logged in to the portal.
 const float kNoticeWidth = 350;
 const float kNoticeHeight = 150;
+
+// The login button's backgrounds: the layout's blue invites a login, green says it is done.
+const char* const kLoggedInBackground = "img/ui/img_btn_small_green.png";
+const char* const kLoggedInBackgroundLit = "img/ui/img_btn_small_green_highlight.png";
+
+// Titles are upper-cased as the layout's button titles are.
+std::string buttonTitle(const char* textId) {
+    std::string title = TextManager::getText(textId);
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return title;
+}
+
+engine::ControlButton* findButton(engine::Node* root, const std::string& selector) {
+    for (engine::Node* child : root->getChildren()) {
+        auto* button = dynamic_cast<engine::ControlButton*>(child);
+        if (button && button->getSelectorName() == selector) return button;
+        if (engine::ControlButton* inner = findButton(child, selector)) return inner;
+    }
+    return nullptr;
+}
 
 std::string formatInt(int value) {
     char text[16];
@@ -36,8 +54,7 @@ void playButtonSound() {
 
 }  // namespace
 
-const char* const RankDialog::kPlaceholderNames[kRows] = {"Ruby", "Jade", "Opal"};
-const int RankDialog::kPlaceholderScores[kRows] = {200000, 150000, 100000};
+const int RankDialog::kExampleScores[kRows] = {200000, 150000, 100000};
 
 const LayoutTable<RankDialog>& RankDialog::layoutTable() {
     static const LayoutTable<RankDialog> table{
@@ -96,23 +113,15 @@ RankDialog::~RankDialog() {
                            EventSubscriber(this, &RankDialog::refreshDialogAfterFirstLogin));
 }
 
-std::string RankDialog::formatRank(int rank) {
-    if (rank > kHighestShownRank) return "+" + formatInt(kHighestShownRank);
-    return formatInt(rank);
-}
-
-// ---- layout loaded: placeholders -------------------------------------------------------------------
+// ---- layout loaded ---------------------------------------------------------------------------------
 
 void RankDialog::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     // Our file lookup has no pop-up for missing files to turn off: a missing file is only "not found".
-    for (int row = 0; row < kRows; ++row) {
-        UserBar* bar = m_userBars[row].get();
-        if (!bar) continue;
-        char rank[16];
-        std::snprintf(rank, sizeof rank, "%04d", row + 1);
-        bar->setUserInfo(rank, kPlaceholderNames[row], formatInt(kPlaceholderScores[row]), "", "", "", "",
-                         row == 0);
-    }
+    m_loginButton = findButton(this, kLoginSelector);
+    showLoginState();
+    // The host is asked for its list when the dialog opens, not while the menu is being built: on a
+    // first launch it does not know the player yet.
+    showStoredRows();
 }
 
 // ---- openings and closings -------------------------------------------------------------------------
@@ -157,60 +166,74 @@ void RankDialog::completeAnimatioin() {
 
 // ---- rank rows -------------------------------------------------------------------------------------
 
-void RankDialog::showRow(int index, int rank, int score) {
-    UserBar* bar = m_userBars[index].get();
-    if (!bar) return;
-    bar->setRankNUM(formatRank(rank));
-    bar->setUserTopScore(formatInt(score));
+void RankDialog::showRows(const RankRows& rows) {
+    m_rowsSource = rows.source;
+    const bool examples = rows.source == RankRows::Source::Examples;
+    for (int index = 0; index < kRows; ++index) {
+        UserBar* bar = m_userBars[index].get();
+        // A row turned into the login notice stays the notice.
+        if (!bar || bar->isNotice()) continue;
+        const RankRows::Row& row = rows.rows[index];
+        bar->setUserInfo(row.rank, row.name, row.score, "", "", "", "", row.self);
+        bar->setExample(examples);
+    }
+}
+
+bool RankDialog::showStoredRows() {
+    // Both sources come from a board; the one that arrived last is the newer picture of it, and a row
+    // is never pieced together from the two.
+    RankRows rows;
+    const bool found =
+        PlayerProfile::loadRankListNewer()
+            ? RankRows::fromRankListFile(kRankListFile, rows) || RankRows::fromCachedUpload(rows)
+            : RankRows::fromCachedUpload(rows) || RankRows::fromRankListFile(kRankListFile, rows);
+    // With no board anywhere: rows that show what the panel is for, and read as examples. Where a board
+    // exists but has told us nothing yet (a new player), blank rows until its list comes.
+    if (!found && NetWorkData::getRankServer().empty())
+        rows = RankRows::examples(TextManager::getText(kExampleNameId), kExampleScores);
+    showRows(rows);
+    return found;
 }
 
 void RankDialog::loadCachedRankData() {
-    // The list names its rows' players; the cached ranks under its names would mix two players a row.
-    // Within one dialog's life the list is never older than the cached reply: a round, and with it a
-    // new upload, rebuilds the menu.
-    if (m_rowsFromList) return;
-    int my = PlayerProfile::loadmyselfRank();
-    if (my == 0) return;  // no upload has told us a rank yet
-    // The player's own row is the first when leading, otherwise the middle one; names stay as they are.
-    int self = my == 1 ? 0 : 1;
-    int front = my == 1 ? 1 : 0;
-    showRow(self, my, PlayerProfile::loadHighestScore());
-    showRow(front, PlayerProfile::loadFrontRank(), PlayerProfile::loadFrontscore());
-    showRow(2, PlayerProfile::loadLaterRan(), PlayerProfile::loadLaterscore());
+    showStoredRows();
+    // A player with a score gets a fresh list after each post of it (the menu posts at its start); one
+    // without a score, or without anything stored yet, would keep seeing an old list of others.
+    if (!NetWorkData::getRankServer().empty() && !showsOwnRow()) Communication::getInstance()->getRankList();
+}
+
+bool RankDialog::showsOwnRow() const {
+    for (const engine::RefPtr<UserBar>& bar : m_userBars)
+        if (bar && bar->isPointSelf()) return true;
+    return false;
 }
 
 bool RankDialog::refreshRankInfo(const CEventObject*) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    // Before the host's first list there is no file: that is normal, not an error.
-    if (!files->isFileExist(kRankListFile)) return true;
-    std::string document = files->getStringFromFile(kRankListFile);
-    if (document.empty()) return true;
-    engine::PlistValue root;
-    if (!engine::PropertyList::readString(document, root)) return true;  // the reader has said why
-    const engine::PlistValue* list = root.find("RankInfos");
-    if (!list || !list->isArray()) {
-        ENGINE_LOGW(kTag, "%s has no \"RankInfos\" list; the rows are kept", kRankListFile);
-        return true;
-    }
-    for (int row = 0; row < kRows && row < static_cast<int>(list->size()); ++row) {
-        const engine::PlistValue& entry = list->at(row);
-        UserBar* bar = m_userBars[row].get();
-        if (!bar) continue;
-        if (!entry.isDict()) {
-            ENGINE_LOGW(kTag, "entry %d of %s is not a dictionary; row %d is kept", row, kRankListFile,
-                        row + 1);
-            continue;
-        }
-        char rank[32];
-        std::snprintf(rank, sizeof rank, "%04" PRId64, entry["rankNumber"].asInteger());
-        bar->setUserInfo(rank, entry["name"].asString(), entry["score"].asString(), "", "", "", "",
-                         entry["isSelf"].asString() == "1");
-        m_rowsFromList = true;
-    }
+    RankRows rows;
+    // A missing, unreadable or malformed list leaves the rows as they are.
+    if (!RankRows::fromRankListFile(kRankListFile, rows)) return true;
+    PlayerProfile::saveRankListNewer(true);
+    showRows(rows);
     return true;
 }
 
+void RankDialog::showLoginState() {
+    engine::ControlButton* button = m_loginButton.get();
+    if (!button) return;
+    const bool loggedIn = !PlayerProfile::loadFirstTimeLoginVelmoraBox();
+    const std::string title = buttonTitle(loggedIn ? kLoggedInTitleId : kLoginTitleId);
+    for (engine::ControlState state :
+         {engine::ControlState::Normal, engine::ControlState::Highlighted, engine::ControlState::Disabled})
+        button->setTitleForState(title, state);
+    if (!loggedIn) return;  // the layout's look is the one that invites a login
+    if (engine::SpriteFrame* normal = engine::NodeLoader::pictureFrame(kLoggedInBackground))
+        button->setBackgroundSpriteFrameForState(normal, engine::ControlState::Normal);
+    if (engine::SpriteFrame* lit = engine::NodeLoader::pictureFrame(kLoggedInBackgroundLit))
+        button->setBackgroundSpriteFrameForState(lit, engine::ControlState::Highlighted);
+}
+
 void RankDialog::checkLoginState() {
+    showLoginState();
     if (PlayerProfile::loadFirstTimeLoginVelmoraBox()) return;
     if (m_userBars[0])
         m_userBars[0]->showNotice(TextManager::getText("present_more_games"),

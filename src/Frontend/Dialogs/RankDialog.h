@@ -3,20 +3,24 @@
 // row above the player, the player, the row below) and the buttons that lead everywhere else — play
 // (the prop shop, then a round), settings, and the host portal's login and achievement pages.
 //
-// The rows show placeholders until rank data exists: the ranks the last score upload cached in the
-// profile (each opening), or the rank list file the host writes into the data directory (on the
-// host's "rank data arrived" event). The host's "first portal login finished" event pays a one-time
-// reward of lives and opens the get-life dialog.
+// The rows come from one source at a time (see RankRows): the host's rank list file or the ranks the
+// last score upload cached, whichever arrived last; with neither, blank rows while a rank server is
+// set (the host is asked for its list), and greyed example rows where there is no board at all. The
+// host's "rank data arrived" event reads the list anew. The host's "first portal login finished" event
+// pays a one-time reward of lives and opens the get-life dialog; from then on the login button shows
+// that the player is logged in (and still opens the portal's page for it).
 //
 // The busy flag is set only while a handler runs; the main menu's shop buttons and this dialog's
 // settings, achievement and login buttons ignore a press while it is set. Main thread only.
 #include <string>
 
 #include "Frontend/Dialogs/DialogLayer.h"
+#include "Frontend/Dialogs/RankRows.h"
 #include "Frontend/Dialogs/UserBar.h"
 #include "Shell/EventObject.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/ControlButton.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
 
@@ -30,8 +34,6 @@ public:
     static constexpr int kCodeBuyProp = 7;
 
     static constexpr int kFirstLoginRewardLives = 10;
-    // Ranks above this are shown as "+9999".
-    static constexpr int kHighestShownRank = 9999;
     // Written by the host into the data directory before it reports fresh rank data.
     static constexpr const char* kRankListFile = "xml/RankInfos.plist";
     // Portal pages the host opens.
@@ -39,9 +41,13 @@ public:
     static constexpr int kPortalLoginPage = 3;
     static constexpr int kPortalAchievementPage = 4;
 
-    // Shown before any rank data exists, row by row.
-    static const char* const kPlaceholderNames[kRows];
-    static const int kPlaceholderScores[kRows];
+    // The example rows' scores, row by row, and the text id of their name.
+    static const int kExampleScores[kRows];
+    static constexpr const char* kExampleNameId = "rank_example";
+    // The login button's titles, by text id, before and after the first portal login.
+    static constexpr const char* kLoginTitleId = "login";
+    static constexpr const char* kLoggedInTitleId = "logged_in";
+    static constexpr const char* kLoginSelector = "BtnclickedInVelmora";
 
     static const LayoutTable<RankDialog>& layoutTable();
     ~RankDialog() override;
@@ -61,8 +67,14 @@ public:
     void completeAnimatioin();
     bool getIsPlayButtonPressed() const { return m_isPlayButtonPressed; }
 
+    // Shows the rows of the newest stored source (see the top of this file); while a rank server is
+    // set and no row is the player's, asks the host for a fresh list.
     void loadCachedRankData();
     void checkLoginState();
+    // Where the rows shown come from.
+    RankRows::Source getRowsSource() const { return m_rowsSource; }
+    // Null when the layout has no login button.
+    engine::ControlButton* getLoginButton() const { return m_loginButton.get(); }
 
     bool refreshRankInfo(const CEventObject* payload);
     bool refreshDialogAfterFirstLogin(const CEventObject* payload);
@@ -78,22 +90,23 @@ public:
     }
     engine::LabelTTF* getTopScoreLabel() const { return m_myTopScoreLabel.get(); }
 
-    // How a rank is shown: "+9999" above 9999, else the number.
-    static std::string formatRank(int rank);
-
 private:
     friend Pattern;
     RankDialog();
 
-    void showRow(int index, int rank, int score);
+    void showRows(const RankRows& rows);
+    // The newest stored source's rows (examples or blank rows without one); whether one was found.
+    bool showStoredRows();
+    bool showsOwnRow() const;
+    // The login button's title and look follow the first-login flag.
+    void showLoginState();
 
     engine::RefPtr<UserBar> m_userBars[kRows];
     engine::RefPtr<engine::LabelTTF> m_myTopScoreLabel;
     engine::RefPtr<engine::Layer> m_rankDialogLayer;
+    engine::RefPtr<engine::ControlButton> m_loginButton;
     bool m_isPlayButtonPressed = false;
-    // The host's list has filled rows: it names each row's player, and the cached ranks (of players
-    // the list may not name) must not be written under those names.
-    bool m_rowsFromList = false;
+    RankRows::Source m_rowsSource = RankRows::Source::Nothing;
 };
 
 class RankDialogLoader : public VelLayerLoader<RankDialog, RankDialogLoader> {};

@@ -1,10 +1,17 @@
 #include "Frontend/Dialogs/UserBar.h"
 
+#include "engine/scene/Sprite.h"
+
 namespace {
 
 // Space kept between the end of a name and the start of the score.
 const float kNameScoreGap = 16;
 const char* const kEllipsis = "\u2026";
+// An example row's texts and pictures: a grey that stays readable on the panel.
+const engine::Color3B kExampleText(150, 146, 170);
+const engine::Color3B kExamplePicture(120, 116, 140);
+const engine::Color3B kPlainPicture(255, 255, 255);
+const engine::Color3B kOnSelfBar(255, 255, 255);
 
 // Left and right edges of a label in its parent's space.
 float leftEdge(const engine::Node* node) {
@@ -61,6 +68,7 @@ void UserBar::setUserInfo(const std::string& rank, const std::string& name, cons
 
 void UserBar::setRankNUM(const std::string& rank) {
     if (m_rankNum) m_rankNum->setString(rank);
+    arrange();
 }
 
 void UserBar::setUserName(const std::string& name) {
@@ -73,6 +81,44 @@ void UserBar::setUserTopScore(const std::string& topScore) {
     arrange();
 }
 
+void UserBar::setPointSelf(bool self) {
+    m_self = self;
+    arrange();
+}
+
+void UserBar::setExample(bool example) {
+    m_example = example;
+    arrange();
+}
+
+void UserBar::paint(bool marked) {
+    engine::LabelTTF* labels[3] = {m_rankNum.get(), m_userName.get(), m_userTopScore.get()};
+    if (!m_haveLayoutColours) {
+        for (int i = 0; i < 3; ++i)
+            if (labels[i]) m_layoutColours[i] = labels[i]->getColor();
+        m_haveLayoutColours = true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!labels[i]) continue;
+        // The layout's golds vanish on the player's gold bar.
+        labels[i]->setColor(m_example ? kExampleText : marked ? kOnSelfBar : m_layoutColours[i]);
+    }
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<engine::Sprite*>(child))
+            child->setColor(m_example ? kExamplePicture : kPlainPicture);
+}
+
+bool UserBar::showsSelfMark() const {
+    engine::Node* tag = findChild(kSelfTagNodeName);
+    return tag && tag->isVisible();
+}
+
+engine::Node* UserBar::findChild(const char* name) const {
+    for (engine::Node* child : getChildren())
+        if (child->getName() == name) return child;
+    return nullptr;
+}
+
 void UserBar::showNotice(const std::string& text, const engine::Size& size) {
     if (!m_userName) return;
     m_userName->setDimensions(size);
@@ -82,8 +128,6 @@ void UserBar::showNotice(const std::string& text, const engine::Size& size) {
     m_userName->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     m_userName->setHorizontalAlignment(engine::TextHAlignment::Center);
     m_userName->setVerticalAlignment(engine::TextVAlignment::Center);
-    for (engine::Node* child : getChildren())
-        if (child->getName() == kHeadNodeName) child->setVisible(false);
     m_fullName = text;
     arrange();
 }
@@ -97,6 +141,13 @@ void UserBar::arrange() {
     bool notice = isNotice();
     if (m_rankNum) m_rankNum->setVisible(!notice);
     if (m_userTopScore) m_userTopScore->setVisible(!notice);
+    const bool marked = m_self && !m_example && !notice;
+    for (const char* mark : {kSelfBarNodeName, kSelfTagNodeName})
+        if (engine::Node* node = findChild(mark)) node->setVisible(marked);
+    paint(marked);
+    // A place nobody holds is an empty bar: a head picture there would read as a player without a name.
+    if (engine::Node* head = findChild(kHeadNodeName))
+        head->setVisible(!notice && m_rankNum && !m_rankNum->getString().empty());
     m_userName->setString(m_fullName);
     // A box wraps its text itself; and without a score there is nothing to keep clear of.
     if (notice || !m_userTopScore) return;

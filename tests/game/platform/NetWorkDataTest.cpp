@@ -56,6 +56,7 @@ protected:
         PlayerProfile::savefrontTopScore(7);
         PlayerProfile::saveLaterTopScore(7);
         PlayerProfile::SavePostTime(7);
+        PlayerProfile::saveRankListNewer(true);
     }
     void TearDown() override {
         NetWorkData::setRankServer("");
@@ -91,6 +92,11 @@ TEST_F(NetWorkDataTest, TheUploadSendsTheExactQueryAndStoresTheSixRanks) {
     EXPECT_EQ(query, "uid=" + engine::md5Hex(kAddress) + "&topScore=1296&contry=&name=");
     EXPECT_EQ(engine::md5Hex(kAddress).size(), 32u);
     EXPECT_EQ(storedRanks(), (Ranks{12, 11, 13, 2200, 1900, 1700000123}));
+    // The board's names of the three players, kept with their ranks.
+    EXPECT_EQ(PlayerProfile::loadFrontName(), "x");
+    EXPECT_EQ(PlayerProfile::loadMyselfName(), "a");
+    EXPECT_EQ(PlayerProfile::loadLaterName(), "d");
+    EXPECT_FALSE(PlayerProfile::loadRankListNewer()) << "the reply is now the newer source";
 }
 
 TEST_F(NetWorkDataTest, RepliesThatAreNotThirteenFieldsOrFailedStoreNothing) {

@@ -1,18 +1,24 @@
-// The main menu's rank dialog, read from the shipped layout inside a real menu scene: placeholders,
-// the cached ranks with the player's row, the host's rank list file, the first-login reward, the
-// buttons with their busy flag, and what follows when a timeline ends.
+// The main menu's rank dialog, read from the shipped layout inside a real menu scene: the rows from one
+// source at a time (the host's rank list file, the ranks an upload's reply cached, examples where no
+// board exists, blank while a board has told nothing), the player's marked row, the first-login reward
+// and the logged-in state, the buttons with their busy flag, and what follows when a timeline ends.
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "Frontend/Dialogs/GetLifeDialog.h"
 #include "Frontend/Dialogs/RankDialog.h"
 #include "Platform/Communication.h"
+#include "Platform/HostCallbacks.h"
 #include "Platform/HostUpcalls.h"
+#include "Platform/NetWorkData.h"
 #include "Shell/Start/LoadingScene.h"
 #include "Shell/TextManager.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/LoopbackServer.h"
 #include "game/frontend/FrontendFixture.h"
 
 namespace {
@@ -54,6 +60,7 @@ protected:
     }
 
     void TearDown() override {
+        NetWorkData::setRankServer("");
         engine::setLogSink(m_previousSink);
         TextManager::unload();
         Communication::setHost(nullptr);
@@ -95,6 +102,29 @@ protected:
         Communication::getInstance()->update();
     }
 
+    // The cache an upload's reply leaves in the profile.
+    static void cacheReply(int my, int best, int front, int frontScore, int later, int laterScore) {
+        PlayerProfile::saveMyselfRank(my);
+        PlayerProfile::saveHighestScore(best);
+        PlayerProfile::saveFrontRank(front);
+        PlayerProfile::savefrontTopScore(frontScore);
+        PlayerProfile::saveLaterRank(later);
+        PlayerProfile::saveLaterTopScore(laterScore);
+    }
+
+    static bool headShown(UserBar* bar) {
+        for (engine::Node* child : bar->getChildren())
+            if (child->getName() == UserBar::kHeadNodeName) return child->isVisible();
+        return false;
+    }
+
+    // Which rows show the player's mark.
+    static std::vector<bool> marked(RankDialog* dialog) {
+        std::vector<bool> marks;
+        for (int i = 0; i < RankDialog::kRows; ++i) marks.push_back(dialog->getUserBar(i)->showsSelfMark());
+        return marks;
+    }
+
     static Row row(RankDialog* dialog, int index) {
         UserBar* bar = dialog->getUserBar(index);
         return {bar->getRankLabel()->getString(), bar->getNameLabel()->getString(),
@@ -121,27 +151,64 @@ protected:
     engine::LogSink m_previousSink;
 };
 
-TEST_F(RankDialogTest, ShowsTheBestScoreAndPlaceholdersBeforeAnyRankData) {
+TEST_F(RankDialogTest, WithoutABoardTheRowsAreGreyedExamplesThatNoPlayerHolds) {
     PlayerProfile::saveHighestScore(4321);
     RankDialog* dialog = openMainMenu();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(state(), "SplashMenuState");
     EXPECT_EQ(dialog->getPosition(), engine::Point(0, 0));  // on screen
     EXPECT_EQ(dialog->getTopScoreLabel()->getString(), "4321");
+    EXPECT_EQ(dialog->getRowsSource(), RankRows::Source::Examples);
+    const std::string example = TextManager::getText(RankDialog::kExampleNameId);
+    EXPECT_EQ(example, "Example");
     for (int i = 0; i < RankDialog::kRows; ++i) {
         char rank[8];
         std::snprintf(rank, sizeof rank, "%04d", i + 1);
-        EXPECT_EQ(row(dialog, i), (Row{rank, RankDialog::kPlaceholderNames[i],
-                                       std::to_string(RankDialog::kPlaceholderScores[i])}));
-        EXPECT_EQ(dialog->getUserBar(i)->isPointSelf(), i == 0);
+        EXPECT_EQ(row(dialog, i), (Row{rank, example, std::to_string(RankDialog::kExampleScores[i])}));
+        UserBar* bar = dialog->getUserBar(i);
+        EXPECT_TRUE(bar->isExample());
+        EXPECT_FALSE(bar->isPointSelf());
+        EXPECT_NE(bar->getNameLabel()->getColor(), engine::Color3B(255, 255, 255)) << "greyed";
     }
-    EXPECT_EQ(row(dialog, 2)[2], "100000");
+    EXPECT_EQ(marked(dialog), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(m_host.calls.empty()) << "no board to ask";
     EXPECT_NE(button(dialog, "BtnPalyGame"), nullptr);
+}
+
+TEST_F(RankDialogTest, WithABoardThatHasToldNothingTheRowsAreBlankUntilItsListComes) {
+    NetWorkData::setRankServer("http://127.0.0.1:9/");
+    RankDialog* dialog = openMainMenu();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getRowsSource(), RankRows::Source::Nothing);
+    for (int i = 0; i < RankDialog::kRows; ++i) {
+        EXPECT_EQ(row(dialog, i), (Row{"", "", ""})) << "row " << i + 1;
+        EXPECT_FALSE(dialog->getUserBar(i)->isExample());
+        EXPECT_EQ(dialog->getUserBar(i)->getNameLabel()->getColor(), engine::Color3B(255, 255, 255));
+        EXPECT_FALSE(headShown(dialog->getUserBar(i))) << "an empty bar, not a player without a name";
+    }
+    ASSERT_FALSE(m_host.calls.empty());
+    EXPECT_EQ(m_host.calls.back(), "getRankList");
+    installRankList("four_entries.plist");
+    hostReportsRankList();
+    EXPECT_EQ(row(dialog, 0), (Row{"0041", "Mirela", "98765"}));
+    EXPECT_TRUE(headShown(dialog->getUserBar(0)));
+
+    // A list with the player's row is refreshed by the posts of the player's score; one of others only
+    // (a player without a score) is asked for again at each opening, or it would never change.
+    m_host.calls.clear();
+    dialog->thisRankLayerUp();
+    EXPECT_TRUE(m_host.calls.empty());
+    installRankList("others_only.plist");
+    hostReportsRankList();
+    dialog->thisRankLayerUp();
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"getRankList"});
+    EXPECT_EQ(row(dialog, 1), (Row{"0002", "Jet 0b0b", "1296"}));
 }
 
 struct CachedRankCase {
     int myRank, best, frontRank, frontScore, laterRank, laterScore;
-    Row rows[3];  // ranks and scores; names must stay the placeholders
+    Row rows[3];
+    int selfRow;
 };
 
 void PrintTo(const CachedRankCase& c, std::ostream* out) {
@@ -150,76 +217,160 @@ void PrintTo(const CachedRankCase& c, std::ostream* out) {
 
 class CachedRanks : public RankDialogTest, public testing::WithParamInterface<CachedRankCase> {};
 
-TEST_P(CachedRanks, PutThePlayerFirstWhenLeadingAndInTheMiddleOtherwise) {
+TEST_P(CachedRanks, PutThePlayerFirstWhenLeadingAndInTheMiddleOtherwiseEachRowWhole) {
     const CachedRankCase& c = GetParam();
-    PlayerProfile::saveMyselfRank(c.myRank);
-    PlayerProfile::saveHighestScore(c.best);
-    PlayerProfile::saveFrontRank(c.frontRank);
-    PlayerProfile::savefrontTopScore(c.frontScore);
-    PlayerProfile::saveLaterRank(c.laterRank);
-    PlayerProfile::saveLaterTopScore(c.laterScore);
+    cacheReply(c.myRank, c.best, c.frontRank, c.frontScore, c.laterRank, c.laterScore);
+    PlayerProfile::saveRankNames("Jade 1111", "Topaz 2222", "Opal 3333");
     RankDialog* dialog = openMainMenu();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getRowsSource(), RankRows::Source::CachedUpload);
     for (int i = 0; i < RankDialog::kRows; ++i) {
-        Row expected = c.rows[i];
-        expected[1] = RankDialog::kPlaceholderNames[i];
-        EXPECT_EQ(row(dialog, i), expected) << "row " << i + 1;
+        EXPECT_EQ(row(dialog, i), c.rows[i]) << "row " << i + 1;
+        EXPECT_EQ(dialog->getUserBar(i)->showsSelfMark(), i == c.selfRow) << "row " << i + 1;
+        EXPECT_FALSE(dialog->getUserBar(i)->isExample());
     }
 }
+
+const Row kBlank{"", "", ""};
 
 INSTANTIATE_TEST_SUITE_P(
     Ranks, CachedRanks,
     testing::Values(
-        CachedRankCase{1, 900, 2, 800, 3, 700, {{"1", "", "900"}, {"2", "", "800"}, {"3", "", "700"}}},
         CachedRankCase{
-            57, 5000, 56, 5100, 58, 4900, {{"56", "", "5100"}, {"57", "", "5000"}, {"58", "", "4900"}}},
+            1,
+            900,
+            2,
+            800,
+            3,
+            700,
+            {{"0001", "Topaz 2222", "900"}, {"0002", "Jade 1111", "800"}, {"0003", "Opal 3333", "700"}},
+            0},
         CachedRankCase{
-            12345, 10, 12344, 11, 12346, 9, {{"+9999", "", "11"}, {"+9999", "", "10"}, {"+9999", "", "9"}}},
+            57,
+            5000,
+            56,
+            5100,
+            58,
+            4900,
+            {{"0056", "Jade 1111", "5100"}, {"0057", "Topaz 2222", "5000"}, {"0058", "Opal 3333", "4900"}},
+            1},
         CachedRankCase{
-            9999, 10, 9998, 11, 10000, 9, {{"9998", "", "11"}, {"9999", "", "10"}, {"+9999", "", "9"}}},
-        // No rank known yet: the placeholders stay.
+            12345,
+            10,
+            12344,
+            11,
+            12346,
+            9,
+            {{"+9999", "Jade 1111", "11"}, {"+9999", "Topaz 2222", "10"}, {"+9999", "Opal 3333", "9"}},
+            1},
         CachedRankCase{
-            0, 10, 5, 11, 6, 9, {{"0001", "", "200000"}, {"0002", "", "150000"}, {"0003", "", "100000"}}}));
+            9999,
+            10,
+            9998,
+            11,
+            10000,
+            9,
+            {{"9998", "Jade 1111", "11"}, {"9999", "Topaz 2222", "10"}, {"+9999", "Opal 3333", "9"}},
+            1},
+        // The server says "nobody" with rank 0: the last player has no one below, a lone one no one.
+        CachedRankCase{
+            4, 10, 3, 11, 0, 0, {{"0003", "Jade 1111", "11"}, {"0004", "Topaz 2222", "10"}, kBlank}, 1},
+        CachedRankCase{1, 10, 0, 0, 0, 0, {{"0001", "Topaz 2222", "10"}, kBlank, kBlank}, 0}));
 
-TEST_F(RankDialogTest, TheHostsRankListFillsTheRowsItHas) {
+// Steps frames until the upload's reply has been handled.
+void awaitReply() {
+    ASSERT_TRUE(pumpFramesUntil([] { return engine::HttpClient::getInstance()->pendingCount() == 0; }));
+    engine::Director::getInstance()->stepFrame(1.0f / 60);
+}
+
+TEST_F(RankDialogTest, AnUploadsReplyShowsThePlayersBoardNameInTheMarkedRow) {
+    // What the rank server answers the second of two players: the leader in front, nobody later.
+    LoopbackServer server([](httplib::Server& routes) {
+        routes.Get("/wumble/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("1+9000+Pearl 77aa+1296+2+Topaz 3f9a+2+1+0+0++1700000000+1700000100+",
+                                 "text/plain");
+        });
+    });
+    NetWorkData::setRankServer(server.base());
+    PlayerProfile::saveHighestScore(1296);
+    ASSERT_NE(NetWorkData::sendUserData("02:00:00:00:00:0a", 1296), nullptr);
+    awaitReply();
+    ASSERT_EQ(PlayerProfile::loadmyselfRank(), 2);
+
+    RankDialog* dialog = openMainMenu();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(row(dialog, 0), (Row{"0001", "Pearl 77aa", "9000"}));
+    EXPECT_EQ(row(dialog, 1), (Row{"0002", "Topaz 3f9a", "1296"}));
+    EXPECT_EQ(row(dialog, 2), kBlank);
+    EXPECT_EQ(marked(dialog), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(RankDialogTest, TheHostsRankListFillsTheRowsAndLeavesThePlacesItLacksBlank) {
     RankDialog* dialog = openMainMenu();
     ASSERT_NE(dialog, nullptr);
     installRankList("four_entries.plist");
     hostReportsRankList();
+    EXPECT_EQ(dialog->getRowsSource(), RankRows::Source::RankList);
     EXPECT_EQ(row(dialog, 0), (Row{"0041", "Mirela", "98765"}));
     EXPECT_EQ(row(dialog, 1), (Row{"0042", "You", "97000"}));
     EXPECT_EQ(row(dialog, 2), (Row{"0043", "Tobias", "95120"}));
     EXPECT_FALSE(dialog->getUserBar(0)->isPointSelf());
     EXPECT_TRUE(dialog->getUserBar(1)->isPointSelf());
+    EXPECT_EQ(marked(dialog), (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(dialog->getUserBar(0)->isExample());
 
-    // One entry, then one that is no entry at all: only the first row changes.
+    // One entry, then one that is no entry at all: the rest of the newer list is blank, never the
+    // older list's players.
     installRankList("short_list.plist");
     hostReportsRankList();
     EXPECT_EQ(row(dialog, 0), (Row{"0007", "さくら", "5000"}));
-    EXPECT_TRUE(dialog->getUserBar(0)->isPointSelf());
-    EXPECT_EQ(row(dialog, 1), (Row{"0042", "You", "97000"}));
-    EXPECT_EQ(row(dialog, 2), (Row{"0043", "Tobias", "95120"}));
+    EXPECT_EQ(marked(dialog), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(row(dialog, 1), kBlank);
+    EXPECT_EQ(row(dialog, 2), kBlank);
+
+    // A board of two, as the rank server lists it: its filler entry (rank 0, "-") is a blank row.
+    installRankList("two_players.plist");
+    hostReportsRankList();
+    EXPECT_EQ(row(dialog, 0), (Row{"0001", "Pearl 77aa", "9000"}));
+    EXPECT_EQ(row(dialog, 1), (Row{"0002", "Topaz 3f9a", "1296"}));
+    EXPECT_EQ(row(dialog, 2), kBlank);
+    EXPECT_EQ(marked(dialog), (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(RankDialogTest, AnOpeningAfterTheHostsListKeepsEachRowsPlayerWhole) {
-    // A cached reply of an upload, then the host's list (it usually arrives while the launch's dialogs
-    // are up): a later opening of the dialog must not write the cached ranks under the list's names.
-    PlayerProfile::saveMyselfRank(57);
-    PlayerProfile::saveHighestScore(5000);
-    PlayerProfile::saveFrontRank(56);
-    PlayerProfile::savefrontTopScore(5100);
-    PlayerProfile::saveLaterRank(58);
-    PlayerProfile::saveLaterTopScore(4900);
+TEST_F(RankDialogTest, TheListAndTheCachedReplyNeverMixTheNewerShowsWhole) {
+    cacheReply(57, 5000, 56, 5100, 58, 4900);
+    PlayerProfile::saveRankNames("Jade 1111", "Topaz 2222", "Opal 3333");
     RankDialog* dialog = openMainMenu();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(row(dialog, 1)[0], "57") << "the cached ranks before any list";
+    EXPECT_EQ(row(dialog, 1), (Row{"0057", "Topaz 2222", "5000"}));
+
+    // The host's list arrives after the reply: its rows, whole, also at the next opening.
     installRankList("four_entries.plist");
     hostReportsRankList();
+    const Row listed[3] = {
+        {"0041", "Mirela", "98765"}, {"0042", "You", "97000"}, {"0043", "Tobias", "95120"}};
+    for (int i = 0; i < RankDialog::kRows; ++i) EXPECT_EQ(row(dialog, i), listed[i]);
     dialog->thisRankLayerUp();
     frames(40);
-    EXPECT_EQ(row(dialog, 0), (Row{"0041", "Mirela", "98765"}));
-    EXPECT_EQ(row(dialog, 1), (Row{"0042", "You", "97000"}));
-    EXPECT_EQ(row(dialog, 2), (Row{"0043", "Tobias", "95120"}));
+    for (int i = 0; i < RankDialog::kRows; ++i) EXPECT_EQ(row(dialog, i), listed[i]) << "reopened";
+
+    // A new upload's reply after that list: the next opening shows the reply's rows, whole.
+    LoopbackServer server([](httplib::Server& routes) {
+        routes.Get("/wumble/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("2+6000+Jet 0b0b+7000+1+Topaz 2222+3+1+3+5100+Jade 1111+1+2+", "text/plain");
+        });
+    });
+    NetWorkData::setRankServer(server.base());
+    PlayerProfile::saveHighestScore(7000);
+    ASSERT_NE(NetWorkData::sendUserData("02:00:00:00:00:0a", 7000), nullptr);
+    awaitReply();
+    dialog->thisRankLayerUp();
+    frames(40);
+    EXPECT_EQ(dialog->getRowsSource(), RankRows::Source::CachedUpload);
+    EXPECT_EQ(row(dialog, 0), (Row{"0001", "Topaz 2222", "7000"}));
+    EXPECT_EQ(row(dialog, 1), (Row{"0002", "Jet 0b0b", "6000"}));
+    EXPECT_EQ(row(dialog, 2), (Row{"0003", "Jade 1111", "5100"}));
+    EXPECT_EQ(marked(dialog), (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(RankDialogTest, ANameTooLongForItsRowIsShortenedClearOfTheScore) {
@@ -255,8 +406,10 @@ TEST_F(RankDialogTest, AMissingListIsQuietAndABadOneKeepsTheRows) {
     for (const char* fixture : {"empty.plist", "truncated.plist", "no_rank_list.plist"}) {
         installRankList(fixture);
         hostReportsRankList();
+        EXPECT_EQ(dialog->getRowsSource(), RankRows::Source::Examples) << fixture;
         for (int i = 0; i < RankDialog::kRows; ++i)
-            EXPECT_EQ(row(dialog, i)[1], RankDialog::kPlaceholderNames[i]) << fixture;
+            EXPECT_TRUE(dialog->getUserBar(i)->isExample()) << fixture;
+        EXPECT_EQ(row(dialog, 0), placeholder) << fixture;
     }
 }
 
@@ -287,6 +440,36 @@ TEST_F(RankDialogTest, TheFirstPortalLoginPaysTenLivesOnce) {
     hostReportsFirstLogin();
     EXPECT_EQ(LifeManager::getInstance()->getLifeCount(), lives + RankDialog::kFirstLoginRewardLives);
     EXPECT_EQ(state(), "SplashMenuState");
+}
+
+TEST_F(RankDialogTest, AfterTheFirstLoginTheLoginButtonShowsTheLoggedInStateAndStillAnswers) {
+    RankDialog* dialog = openMainMenu();
+    ASSERT_NE(dialog, nullptr);
+    engine::ControlButton* login = dialog->getLoginButton();
+    ASSERT_NE(login, nullptr);
+    ASSERT_EQ(login, button(dialog, RankDialog::kLoginSelector));
+    EXPECT_EQ(login->getCurrentTitle(), "LOG IN");
+    engine::SpriteFrame* invitation = login->getBackgroundSprite()->getSpriteFrame();
+
+    // The host's native callback, from a thread of its own, then the hand-over of a menu frame.
+    std::thread([] { HostCallbacks::finishFirstLogin(); }).join();
+    EXPECT_EQ(login->getCurrentTitle(), "LOG IN") << "not before the hand-over";
+    Communication::getInstance()->update();
+    EXPECT_EQ(state(), "GetLifeState");
+    EXPECT_EQ(login->getCurrentTitle(), "LOGGED IN");
+    EXPECT_NE(login->getBackgroundSprite()->getSpriteFrame(), invitation) << "looks done, not inviting";
+    EXPECT_TRUE(login->isEnabled());
+    m_host.calls.clear();
+    press(dialog, RankDialog::kLoginSelector);
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"gotoVelmoraBoxPage 3"});
+
+    // The state is the profile's: the next menu shows it from the start.
+    engine::Director::getInstance()->reset();
+    SceneManager::getInstance()->reset();
+    dialog = openMainMenu();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getLoginButton(), nullptr);
+    EXPECT_EQ(dialog->getLoginButton()->getCurrentTitle(), "LOGGED IN");
 }
 
 TEST_F(RankDialogTest, PortalButtonsOpenTheLoginPageByTheFirstLoginAndTheAchievementPage) {
@@ -410,7 +593,8 @@ TEST_F(RankDialogTest, TheItemPromptsOpeningAsksForAFreshListAndShowsTheLoginNot
     dialog->runOperation("thisLayerup");
     EXPECT_EQ(dialog->getFollowOnCode(), Dialog::kNothingFollows);
     EXPECT_EQ(m_host.calls, std::vector<std::string>{"getRankList"});
-    EXPECT_EQ(row(dialog, 0)[1], RankDialog::kPlaceholderNames[0]);  // first login still to come
+    EXPECT_EQ(row(dialog, 0)[1],
+              TextManager::getText(RankDialog::kExampleNameId));  // first login still to come
 
     PlayerProfile::saveFirstTimeLoginVelmoraBox();
     dialog->thisLayerup();
