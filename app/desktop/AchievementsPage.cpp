@@ -37,7 +37,7 @@ constexpr float kPanelY = 466;
 constexpr float kRowHeight = 62;
 constexpr float kRowWidth = 490;
 constexpr float kFirstRowY = kPanelY + kPanelHeight / 2 - 150;
-constexpr float kCounterWidth = 130;
+constexpr float kCounterWidth = 150;
 constexpr float kDescriptionWidth = kRowWidth - 72 - 16 - kCounterWidth - 8;
 
 AchievementsPage* g_current = nullptr;
@@ -71,6 +71,18 @@ std::string localised(const char* id, const std::string& first = {}, const std::
              at = text.find(mark, at + value.size()))
             text.replace(at, mark.size(), value);
     return text;
+}
+
+// One line of text ending at its anchor's right, made smaller when it is wider than `width`.
+engine::LabelTTF* fittedLine(const std::string& text, const char* font, float size, float width,
+                             const engine::Color3B& colour) {
+    engine::LabelTTF* made = engine::LabelTTF::create(text, font, size);
+    if (!made) return nullptr;
+    made->setColor(colour);
+    made->setAnchorPoint(engine::Point(1, 0.5f));
+    const float natural = made->getContentSize().width;
+    if (natural > width) made->setScale(width / natural);
+    return made;
 }
 
 // A label of the size of `box`, its text aligned in it as asked and centred up and down.
@@ -202,16 +214,15 @@ void AchievementsPage::addRow(const Row& row, float y) {
     }
     // The tier above, the next goal's progress below it, both at the row's right end.
     const float right = left + kRowWidth - 16;
-    if (engine::LabelTTF* text = label(row.tier, kFont, 15, engine::Size(kCounterWidth, 22),
-                                       engine::TextHAlignment::Right, engine::Color3B(200, 195, 235))) {
-        text->setAnchorPoint(engine::Point(1, 0.5f));
+    // On the gold bar of a finished kind, dark and white read; the bar's pale and gold do not.
+    if (engine::LabelTTF* text =
+            fittedLine(row.tier, kFont, 15, kCounterWidth,
+                       done ? engine::Color3B(110, 50, 10) : engine::Color3B(200, 195, 235))) {
         text->setPosition(right, y + 12);
         addChild(text);
     }
     if (engine::LabelTTF* text =
-            label(row.progress, kBoldFont, 18, engine::Size(kCounterWidth, 26), engine::TextHAlignment::Right,
-                  done ? engine::Color3B(255, 214, 80) : engine::Color3B(255, 255, 255))) {
-        text->setAnchorPoint(engine::Point(1, 0.5f));
+            fittedLine(row.progress, kBoldFont, 18, kCounterWidth, engine::Color3B(255, 255, 255))) {
         text->setPosition(right, y - 11);
         addChild(text);
     }
