@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Measures the desktop program against the goals and prints a table: a round's frame time beside a
 # bare SDL2 program drawing the same load (bench/bare_round.c), start-up to the first drawn frame,
-# memory after 300 frames (and on the menu a scripted round ends on), and CPU over 10 s on an idle
-# menu and in a round.
+# memory after 300 frames (and on the menu a scripted round ends on), CPU over 10 s on an idle
+# menu and in a round, and how soon the program ends once its window is closed.
 #
 #   bench/measure_desktop.sh BUILD_DIR
 #
 # Builds nothing: BUILD_DIR must hold app/desktop/glintfall and bench/bare_round
 # (cmake --build BUILD_DIR --target glintfall_desktop bare_round). Runs everything inside one Xvfb with
 # SDL's software renderer; set MEASURE_KEEP=1 to keep the per-frame records (the path is printed).
-# Takes about a minute.
+# Takes about a minute and a half.
 #
 # The program's side comes from its measurement hooks (app/desktop/FrameStats.h):
 # GLINTFALL_FRAME_STATS=FILE and GLINTFALL_EXIT_AFTER_FRAMES=N. A frame's time is the main thread's CPU
@@ -32,6 +32,7 @@ for binary in "$program" "$bare"; do
     fi
 done
 command -v python3 >/dev/null || { echo "$0: python3 is needed" >&2; exit 2; }
+command -v xdotool >/dev/null || { echo "$0: xdotool is needed" >&2; exit 2; }
 
 # One X server for every windowed figure, so that the bare program and ours share its cost.
 if [[ -z ${MEASURE_IN_XVFB:-} ]]; then
@@ -44,7 +45,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/glintfall-measure.XXXXXX")
 if [[ -z ${MEASURE_KEEP:-} ]]; then trap 'rm -rf "$work"' EXIT; fi
 
 python3 - "$program" "$bare" "$work" "$(dirname "$0")" <<'PYTHON'
-import json, os, signal, statistics, subprocess, sys, time
+import ctypes, ctypes.util, json, os, signal, statistics, subprocess, sys, time
 
 program, bare, work, bench = sys.argv[1:5]
 TICK = os.sysconf("SC_CLK_TCK")
@@ -240,6 +241,53 @@ def switch_frame(headless, repeats=5):
     return statistics.median(times)
 
 
+class XEvent(ctypes.Structure):
+    """Xlib's XClientMessageEvent, padded to the size of an XEvent."""
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+def ask_window_to_close(window):
+    """What a window manager's close button sends: WM_DELETE_WINDOW by WM_PROTOCOLS."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(XEvent)]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("measure: no X display to close the window on")
+    event = XEvent(type=33, window=window, format=32)  # ClientMessage
+    event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def close_to_exit(repeats=5):
+    """From the window's close (a few seconds after launch) to the process's end, waited for as its
+    parent: a process whose parent has gone is reaped by PID 1 whenever that gets to it, which a
+    measure from outside would count in."""
+    times = []
+    for i in range(repeats):
+        p = run_program([], {}, os.path.join(work, "close%d.txt" % i))
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(p.pid)],
+                               capture_output=True, text=True, timeout=30)
+        if not found.stdout.split():
+            p.kill()
+            sys.exit("measure: no window of the program to close")
+        time.sleep(3)
+        start = time.monotonic()
+        ask_window_to_close(int(found.stdout.split()[0]))
+        wait_done(p, "the closed window's program", timeout=30)
+        times.append((time.monotonic() - start) * 1000)
+    return statistics.median(times), max(times)
+
+
 def fire_ring(headless, repeats=5, clock=1700000000):
     """A round replaying a pinned tap list (headless, or in the window: scripts run there too, on the
     same simulated clock); frames while the dumps showed the ring on."""
@@ -283,6 +331,7 @@ switch_headless = switch_frame(True)
 switch_window = switch_frame(False)
 ring_median, ring_p99, ring_frames, ring_worst = fire_ring(True)
 ring_window_median, ring_window_p99, ring_window_frames, ring_window_worst = fire_ring(False)
+close_median, close_worst = close_to_exit()
 
 if not round_ms:
     sys.exit("measure: no drawn frame in a GameScene (scenes seen: %s)" % ", ".join(round_scenes))
@@ -322,6 +371,8 @@ table = [
     ("round after 300 frames, RSS / anon", "%.1f / %.1f MB" % (round_rss, round_anon), "RSS <= 55 MB"),
     ("menu after a scripted round, RSS / anon", "%.1f / %.1f MB" % (after_round_rss, after_round_anon), ""),
     ("menu after a round - menu before it, RSS", "%+.1f MB" % (after_round_rss - menu_rss), "<= +2 MB"),
+    ("window closed -> process ended, median / worst of 5", "%.0f / %.0f ms" % (close_median, close_worst),
+     "<= 300 ms"),
 ]
 cpu = "?"
 with open("/proc/cpuinfo") as f:

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <utility>
 
 #include "Progress/AchievementManager.h"
 #include "Shell/SoundManager.h"
 #include "Shell/TextManager.h"
 #include "Shell/VelLanguageMan.h"
 #include "engine/app/Director.h"
+#include "engine/app/Touch.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -35,6 +38,8 @@ constexpr float kPanelY = 466;
 constexpr float kRowHeight = 62;
 constexpr float kRowWidth = 490;
 constexpr float kFirstRowY = kPanelY + kPanelHeight / 2 - 150;
+constexpr float kCounterWidth = 150;
+constexpr float kDescriptionWidth = kRowWidth - 72 - 16 - kCounterWidth - 8;
 
 AchievementsPage* g_current = nullptr;
 
@@ -43,6 +48,42 @@ std::string upperCased(std::string text) {
         if (static_cast<unsigned char>(c) < 0x80)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+// 20000 as "20,000", as the goals' own texts write their figures.
+std::string grouped(int number) {
+    std::string digits = std::to_string(number < 0 ? -static_cast<long long>(number) : number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(std::size_t(at), ",");
+    return number < 0 ? "-" + digits : digits;
+}
+
+// The language table's text `id` with "{0}" and "{1}" replaced; "" when the table has no such text
+// (logged once a text).
+std::string localised(const char* id, const std::string& first = {}, const std::string& second = {}) {
+    std::string text = VelLanguageMan::instance()->findTxtEx(id);
+    if (text.empty()) {
+        static std::set<std::string> reported;
+        if (reported.insert(id).second) ENGINE_LOGW(kTag, "the language table has no text %s", id);
+        return text;
+    }
+    const std::pair<std::string, std::string> marks[] = {{"{0}", first}, {"{1}", second}};
+    for (const auto& [mark, value] : marks)
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
+// One line of text ending at its anchor's right, made smaller when it is wider than `width`.
+engine::LabelTTF* fittedLine(const std::string& text, const char* font, float size, float width,
+                             const engine::Color3B& colour) {
+    engine::LabelTTF* made = engine::LabelTTF::create(text, font, size);
+    if (!made) return nullptr;
+    made->setColor(colour);
+    made->setAnchorPoint(engine::Point(1, 0.5f));
+    const float natural = made->getContentSize().width;
+    if (natural > width) made->setScale(width / natural);
+    return made;
 }
 
 // A label of the size of `box`, its text aligned in it as asked and centred up and down.
@@ -87,11 +128,21 @@ std::vector<AchievementsPage::Row> AchievementsPage::readRows() {
         const auto type = static_cast<AchievementType>(kind);
         Row row;
         row.levels = levels;
-        row.reached = std::clamp(achievements->getAchievement(type).gotIndex, 0, levels);
+        const Achievement& achievement = achievements->getAchievement(type);
+        row.reached = std::clamp(achievement.gotIndex, 0, levels);
         // The picture of the last level reached (the first, dimmed, before any); the goal to reach next.
+        const int next = std::min(row.reached + 1, levels);
         row.icon = achievements->getAchievementIconName(type, std::max(row.reached, 1));
-        row.description = TextManager::getText(
-            achievements->getAchievementdescription(type, std::min(row.reached + 1, levels)));
+        row.description = TextManager::getText(achievements->getAchievementdescription(type, next));
+        // The figure the ladder compares at the next booking is the one it booked last: the page shows
+        // that against the next goal, so that the tier and the progress never disagree.
+        row.value = achievement.value;
+        row.goal = achievements->getAchievementCondition(type, next);
+        const std::string reached = std::to_string(row.reached), total = std::to_string(levels);
+        row.tier = localised("#id#achievement_tier", reached, total);
+        if (row.tier.empty()) row.tier = reached + " / " + total;
+        if (row.reached >= levels) row.progress = localised("#id#achievement_complete");
+        if (row.progress.empty()) row.progress = grouped(row.value) + " / " + grouped(row.goal);
         rows.push_back(row);
     }
     return rows;
@@ -132,6 +183,7 @@ bool AchievementsPage::init() {
     if (engine::Sprite* close = engine::Sprite::create("img/ui/img_btn_common_dialog_close.png")) {
         close->setPosition(kWidth / 2 + kPanelWidth / 2 - 22, top - 20);
         addChild(close);
+        m_close = close;
     }
     for (std::size_t i = 0; i < m_rows.size(); ++i) addRow(m_rows[i], kFirstRowY - kRowHeight * float(i));
     return true;
@@ -154,28 +206,59 @@ void AchievementsPage::addRow(const Row& row, float y) {
         if (row.reached == 0) icon->setColor(engine::Color3B(110, 105, 140));
         addChild(icon);
     }
-    if (engine::LabelTTF* text = label(row.description, kFont, 19, engine::Size(330, kRowHeight - 8),
-                                       engine::TextHAlignment::Left, engine::Color3B(255, 255, 255))) {
+    if (engine::LabelTTF* text =
+            label(row.description, kFont, 19, engine::Size(kDescriptionWidth, kRowHeight - 8),
+                  engine::TextHAlignment::Left, engine::Color3B(255, 255, 255))) {
         text->setAnchorPoint(engine::Point(0, 0.5f));
         text->setPosition(left + 72, y);
         addChild(text);
     }
-    const std::string count = std::to_string(row.reached) + " / " + std::to_string(row.levels);
+    // The tier above, the next goal's progress below it, both at the row's right end.
+    const float right = left + kRowWidth - 16;
+    // On the gold bar of a finished kind, dark and white read; the bar's pale and gold do not.
     if (engine::LabelTTF* text =
-            label(count, kBoldFont, 22, engine::Size(80, kRowHeight - 8), engine::TextHAlignment::Right,
-                  done ? engine::Color3B(255, 214, 80) : engine::Color3B(200, 195, 235))) {
-        text->setAnchorPoint(engine::Point(1, 0.5f));
-        text->setPosition(left + kRowWidth - 16, y);
+            fittedLine(row.tier, kFont, 15, kCounterWidth,
+                       done ? engine::Color3B(110, 50, 10) : engine::Color3B(200, 195, 235))) {
+        text->setPosition(right, y + 12);
+        addChild(text);
+    }
+    if (engine::LabelTTF* text =
+            fittedLine(row.progress, kBoldFont, 18, kCounterWidth, engine::Color3B(255, 255, 255))) {
+        text->setPosition(right, y - 11);
         addChild(text);
     }
 }
 
-bool AchievementsPage::ccTouchBegan(engine::Touch*) {
+AchievementsPage::Spot AchievementsPage::spotOf(const engine::Point& point) const {
+    // The close button first: it stands over the panel's corner.
+    if (m_close && m_close->boundingBox().containsPoint(point)) return Spot::Close;
+    const engine::Rect panel(kWidth / 2 - kPanelWidth / 2, kPanelY - kPanelHeight / 2, kPanelWidth,
+                             kPanelHeight);
+    return panel.containsPoint(point) ? Spot::Panel : Spot::Outside;
+}
+
+void AchievementsPage::showClosePressed(bool pressed) {
+    if (m_close) m_close->setScale(pressed ? 1.1f : 1.0f);
+}
+
+bool AchievementsPage::ccTouchBegan(engine::Touch* touch) {
+    m_touchBegan = spotOf(touch->getLocation());
+    showClosePressed(m_touchBegan == Spot::Close);
     return true;  // every touch is the page's while it is up
 }
 
-void AchievementsPage::ccTouchEnded(engine::Touch*) {
-    close();
+void AchievementsPage::ccTouchEnded(engine::Touch* touch) {
+    showClosePressed(false);
+    // A touch that began on the panel (reading, scrolling with a finger) never closes the page, wherever
+    // it ends; one that began on the close button or around the panel closes it where it also ends.
+    const Spot began = m_touchBegan, ended = spotOf(touch->getLocation());
+    m_touchBegan = Spot::Panel;
+    if (began != Spot::Panel && began == ended) close();
+}
+
+void AchievementsPage::ccTouchCancelled(engine::Touch*) {
+    showClosePressed(false);
+    m_touchBegan = Spot::Panel;
 }
 
 void AchievementsPage::keyBackClicked() {

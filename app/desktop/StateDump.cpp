@@ -212,7 +212,13 @@ json achievementsPage() {
     if (!page) return nullptr;
     json rows = json::array();
     for (const AchievementsPage::Row& row : page->rows())
-        rows.push_back({{"description", row.description}, {"reached", row.reached}, {"levels", row.levels}});
+        rows.push_back({{"description", row.description},
+                        {"reached", row.reached},
+                        {"levels", row.levels},
+                        {"value", row.value},
+                        {"goal", row.goal},
+                        {"tier", row.tier},
+                        {"progress", row.progress}});
     return rows;
 }
 

@@ -191,6 +191,11 @@ std::string AchievementManager::getAchievementUnit(AchievementType type, int lev
     return row < 0 ? "" : m_units[static_cast<std::size_t>(row)];
 }
 
+int AchievementManager::getAchievementCondition(AchievementType type, int level) const {
+    int row = rowOf(type, level);
+    return row < 0 ? 0 : m_thresholds[static_cast<std::size_t>(row)];
+}
+
 const Achievement& AchievementManager::getAchievement(AchievementType type) const {
     static const Achievement kNone;
     return type >= 0 && type < kTypeCount ? m_achievements[type] : kNone;

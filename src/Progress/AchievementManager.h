@@ -49,6 +49,8 @@ public:
     int getAchievementType(AchievementType type, int level) const;
     int getAchievementExpPrize(AchievementType type, int level) const;
     std::string getAchievementUnit(AchievementType type, int level) const;
+    // The value a level (from 1) of a type is reached at; 0 for a type or level the table does not have.
+    int getAchievementCondition(AchievementType type, int level) const;
 
     const Achievement& getAchievement(AchievementType type) const;
 

@@ -18,6 +18,8 @@ const LayoutTable<SettingsDialog>& SettingsDialog::layoutTable() {
             bindMember<&SettingsDialog::m_soundOffButton>("btnSound"),
             bindMember<&SettingsDialog::m_notificationOnButton>("ButtonNOtification"),
             bindMember<&SettingsDialog::m_notificationOffButton>("BtnNOtification"),
+            bindMember<&SettingsDialog::m_soundOnIcon>("IconSoundOn"),
+            bindMember<&SettingsDialog::m_soundOffIcon>("IconSoundOff"),
         },
         {
             bindSelector("onPressSoundSwitchbutton", &SettingsDialog::onPressSoundClicked),
@@ -53,7 +55,7 @@ void SettingsDialog::showStoredSettings() {
     // mute again and look like it did nothing.
     m_soundOn = !PlayerProfile::loadSoundMute();
     m_notificationOn = PlayerProfile::loadEnableNotification();
-    showSwitch(m_soundOnButton.get(), m_soundOffButton.get(), m_soundOn);
+    showSound(m_soundOn);
     showSwitch(m_notificationOnButton.get(), m_notificationOffButton.get(), m_notificationOn);
 }
 
@@ -93,12 +95,18 @@ void SettingsDialog::showSwitch(engine::ControlButton* onButton, engine::Control
     }
 }
 
+void SettingsDialog::showSound(bool on) {
+    showSwitch(m_soundOnButton.get(), m_soundOffButton.get(), on);
+    if (m_soundOnIcon) m_soundOnIcon->setVisible(on);
+    if (m_soundOffIcon) m_soundOffIcon->setVisible(!on);
+}
+
 void SettingsDialog::setSoundState(bool on) {
     m_soundOn = on;
     SoundManager* sound = SoundManager::getInstance();
     sound->mute(!on);
     PlayerProfile::saveSoundMute(!on);
-    showSwitch(m_soundOnButton.get(), m_soundOffButton.get(), on);
+    showSound(on);
     // Only now: turning the sound on is confirmed by hearing it; turning it off stays silent.
     if (on) sound->playSFX(SOUND_BUTTON, false);
 }

@@ -6,13 +6,15 @@
 // Each switch is a pair of buttons of which exactly one is visible and touchable: "ButtonSound" /
 // "ButtonNOtification" while on, "btnSound" / "BtnNOtification" while off. The switches show the
 // stored settings once the layout is loaded and again at every opening, so the first press always
-// changes what the player sees.
+// changes what the player sees. The sound's icon follows its switch the same way: "IconSoundOn" (a
+// speaker with waves) while on, "IconSoundOff" (struck through) while off.
 //
 // Follow-on codes: 2 back to the main menu, 3 the coin shop, 4 the life shop, 5 the tutorial (a scene
 // switch after the closing timeline).
 #include "Frontend/Dialogs/DialogLayer.h"
 #include "Shell/VelLayerLoader.h"
 #include "engine/scene/ControlButton.h"
+#include "engine/scene/Sprite.h"
 
 class SettingsDialog : public DialogLayer<SettingsDialog> {
 public:
@@ -46,12 +48,15 @@ public:
     engine::ControlButton* getSoundOffButton() const { return m_soundOffButton.get(); }
     engine::ControlButton* getNotificationOnButton() const { return m_notificationOnButton.get(); }
     engine::ControlButton* getNotificationOffButton() const { return m_notificationOffButton.get(); }
+    engine::Sprite* getSoundOnIcon() const { return m_soundOnIcon.get(); }
+    engine::Sprite* getSoundOffIcon() const { return m_soundOffIcon.get(); }
 
 private:
     friend Pattern;
     SettingsDialog() = default;
 
     static void showSwitch(engine::ControlButton* onButton, engine::ControlButton* offButton, bool on);
+    void showSound(bool on);
     // Reads both settings from the store and shows them; stores nothing.
     void showStoredSettings();
     void switchToHelp();
@@ -60,6 +65,8 @@ private:
     engine::RefPtr<engine::ControlButton> m_soundOffButton;
     engine::RefPtr<engine::ControlButton> m_notificationOnButton;
     engine::RefPtr<engine::ControlButton> m_notificationOffButton;
+    engine::RefPtr<engine::Sprite> m_soundOnIcon;
+    engine::RefPtr<engine::Sprite> m_soundOffIcon;
     bool m_soundOn = true;
     bool m_notificationOn = true;
 };

@@ -1,7 +1,8 @@
-// The settings dialog: switches that show what is stored (also when the store changed after the
-// dialog was built), muting and unmuting with the button sound, the notification setting, the
-// closings and the way to the tutorial after the closing timeline.
+// The settings dialog: switches (and the sound's speaker) that show what is stored (also when the store
+// changed after the dialog was built), muting and unmuting with the button sound, the notification setting,
+// the closings and the way to the tutorial after the closing timeline.
 #include <string>
+#include <vector>
 
 #include "DialogsFixture.h"
 #include "Frontend/Dialogs/SettingsDialog.h"
@@ -22,12 +23,27 @@ protected:
     }
 
     static bool shows(engine::ControlButton* button) { return button->isVisible() && button->isEnabled(); }
-    // Exactly one button of each switch shows, the one of the setting given.
+    // The speaker pictures drawn anywhere in the dialog, by file.
+    static std::vector<std::string> speakersShown(engine::Node* node) {
+        std::vector<std::string> shown;
+        if (!node->isVisibleInTree()) return shown;
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture()) {
+            const std::string& file = sprite->getTexture()->getSourceFile();
+            if (file.find("img_icon_sound") != std::string::npos) shown.push_back(file);
+        }
+        for (engine::Node* child : node->getChildren())
+            for (std::string& file : speakersShown(child)) shown.push_back(std::move(file));
+        return shown;
+    }
+    // Exactly one button of each switch shows, the one of the setting given, and one speaker, the one
+    // of the sound's setting.
     static void expectSwitchesShow(SettingsDialog* dialog, bool muted, bool notifications) {
         EXPECT_EQ(shows(dialog->getSoundOnButton()), !muted);
         EXPECT_EQ(shows(dialog->getSoundOffButton()), muted);
         EXPECT_EQ(shows(dialog->getNotificationOnButton()), notifications);
         EXPECT_EQ(shows(dialog->getNotificationOffButton()), !notifications);
+        EXPECT_EQ(speakersShown(dialog), std::vector<std::string>{muted ? "img/setting/img_icon_sound_off.png"
+                                                                        : "img/setting/img_icon_sound.png"});
     }
 
     FrontendManager* m_menu = nullptr;
@@ -111,14 +127,13 @@ TEST_F(SettingsDialogTest, AMutedPlayerUnmutesWithTheFirstPressAndHearsIt) {
     press(dialog->getSoundOffButton());
     EXPECT_FALSE(SoundManager::getInstance()->isMuted());
     EXPECT_FALSE(PlayerProfile::loadSoundMute());
-    EXPECT_TRUE(shows(dialog->getSoundOnButton()));
-    EXPECT_FALSE(shows(dialog->getSoundOffButton()));
+    expectSwitchesShow(dialog, false, PlayerProfile::loadEnableNotification());
     EXPECT_EQ(buttonSounds(), before + 1);
 
     press(dialog->getSoundOnButton());
     EXPECT_TRUE(SoundManager::getInstance()->isMuted());
     EXPECT_TRUE(PlayerProfile::loadSoundMute());
-    EXPECT_TRUE(shows(dialog->getSoundOffButton()));
+    expectSwitchesShow(dialog, true, PlayerProfile::loadEnableNotification());
     EXPECT_EQ(buttonSounds(), before + 1);  // turning off is silent
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -6,6 +7,7 @@
 #include "DesktopHost.h"
 #include "PlatformFixture.h"
 #include "Progress/PlayerProfile.h"
+#include "Shell/VelLanguageMan.h"
 #include "engine/app/Director.h"
 #include "engine/app/KeypadDispatcher.h"
 #include "engine/app/TouchDispatcher.h"
@@ -228,27 +230,53 @@ struct Underneath : engine::TouchDelegate, engine::KeypadDelegate {
     int keys = 0;
 };
 
-TEST_F(DesktopHostTest, TheAchievementsPageShowsEveryKindAndTakesTouchesAndKeysUntilItCloses) {
+// The achievements page over a running scene, with the shipped language table and pictures behind the
+// fixture's progress tables.
+class AchievementsPageTest : public DesktopHostTest {
+protected:
+    void SetUp() override {
+        DesktopHostTest::SetUp();
+        const char* fixtures = std::getenv("GLINTFALL_FIXTURES");
+        const char* assets = std::getenv("GLINTFALL_ASSETS");
+        const char* generated = std::getenv("GLINTFALL_GENERATED_ASSETS");
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {std::string(fixtures ? fixtures : "tests/fixtures") + "/progress/tables",
+             assets ? assets : "assets", generated ? generated : "build/generated-assets"});
+        director->reset();
+        director->runWithScene(engine::Scene::create());
+    }
+    void TearDown() override {
+        director->reset();
+        VelLanguageMan::destroyInstance();
+        Communication::setHost(nullptr);
+        DesktopHostTest::TearDown();
+    }
+    AchievementsPage* open(DesktopHost& desktop) {
+        if (!call(desktop, HostMethods::gotoVelmoraBoxPage, HostArgument::ofInt(4))) return nullptr;
+        return AchievementsPage::current();
+    }
+    static const AchievementsPage::Row& rowOf(AchievementsPage* page, AchievementType type) {
+        std::size_t index = 0;
+        for (int kind = 0; kind < type; ++kind)
+            if (AchievementManager::getLevelCount(kind) > 0) ++index;
+        return page->rows().at(index);
+    }
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->runWithScene(engine::Scene::create());
+};
+
+TEST_F(AchievementsPageTest, EachKindShowsItsTierAndTheNextGoalsProgressInThePlayersLanguage) {
     AchievementManager* achievements = AchievementManager::getInstance();
+    // The fixture's ladders: rounds 1, 1, 5, 10; a round's score 1000, 2000, ...; coins 100, 500, 1000.
     achievements->recordAchievement(AchievementType_PlayRounds, 1);
-    const int reached = achievements->getAchievement(AchievementType_PlayRounds).gotIndex;
-    ASSERT_GT(reached, 0) << "the fixture's table gives a level for one round";
-    Underneath under;
-    director->getTouchDispatcher()->addTargetedDelegate(&under, 0, true);
-    director->getKeypadDispatcher()->addDelegate(&under);
-
+    achievements->recordAchievement(AchievementType_ScoreInARound, 1500);
+    achievements->recordAchievement(AchievementType_UsehascoinCount, 1000);
     DesktopHost desktop("");
-    EXPECT_TRUE(call(desktop, HostMethods::gotoVelmoraBoxPage, HostArgument::ofInt(4)));
-    AchievementsPage* page = AchievementsPage::current();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->getParent(), director->getRunningScene());
-    EXPECT_EQ(AchievementsPage::show(), page) << "one page at a time";
-    EXPECT_FALSE(bridge->shouldRefreshFirstLogin());
 
-    // One row a kind with levels, in order, each as the manager has it.
+    // Every row as the manager has it: the tier reached, the next level's goal and the figure booked.
+    ASSERT_TRUE(VelLanguageMan::instance()->init(VelLanguageMan::LANG_ENGLISH));
+    AchievementsPage* page = open(desktop);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(AchievementsPage::show(), page) << "one page at a time";
     std::vector<int> kinds;
     for (int kind = 0; kind < AchievementManager::kTypeCount; ++kind)
         if (AchievementManager::getLevelCount(kind) > 0) kinds.push_back(kind);
@@ -256,32 +284,93 @@ TEST_F(DesktopHostTest, TheAchievementsPageShowsEveryKindAndTakesTouchesAndKeysU
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const auto type = static_cast<AchievementType>(kinds[i]);
         const AchievementsPage::Row& row = page->rows()[i];
-        const int got = achievements->getAchievement(type).gotIndex;
-        EXPECT_EQ(row.reached, got) << kinds[i];
+        const Achievement& achievement = achievements->getAchievement(type);
+        const int next = std::min(achievement.gotIndex + 1, row.levels);
+        SCOPED_TRACE(kinds[i]);
+        EXPECT_EQ(row.reached, achievement.gotIndex);
         EXPECT_EQ(row.levels, AchievementManager::getLevelCount(kinds[i]));
-        EXPECT_EQ(row.description,
-                  achievements->getAchievementdescription(type, std::min(got + 1, row.levels)));
-        EXPECT_EQ(row.icon, achievements->getAchievementIconName(type, std::max(got, 1)));
-        EXPECT_FALSE(row.description.empty()) << kinds[i];
+        EXPECT_EQ(row.description, achievements->getAchievementdescription(type, next));
+        EXPECT_EQ(row.icon, achievements->getAchievementIconName(type, std::max(achievement.gotIndex, 1)));
+        EXPECT_EQ(row.value, achievement.value);
+        EXPECT_EQ(row.goal, achievements->getAchievementCondition(type, next));
+        EXPECT_FALSE(row.description.empty());
     }
-    EXPECT_EQ(page->rows()[0].reached, reached);
 
-    director->getTouchDispatcher()->touchBegan(1, engine::Point(100, 100));
-    director->getTouchDispatcher()->touchEnded(1, engine::Point(100, 100));
-    EXPECT_EQ(AchievementsPage::current(), nullptr) << "a tap closes the page";
-    EXPECT_EQ(under.touches, 0);
+    const struct {
+        VelLanguageMan::Language language;
+        AchievementType type;
+        const char* tier;
+        const char* progress;
+    } shown[] = {
+        {VelLanguageMan::LANG_ENGLISH, AchievementType_PlayRounds, "TIER 1 OF 4", "1 / 1"},
+        {VelLanguageMan::LANG_ENGLISH, AchievementType_ScoreInARound, "TIER 1 OF 10", "1,500 / 2,000"},
+        {VelLanguageMan::LANG_ENGLISH, AchievementType_TriggerFireRingTimes, "TIER 0 OF 3", "0 / 1"},
+        {VelLanguageMan::LANG_ENGLISH, AchievementType_UsehascoinCount, "TIER 3 OF 3", "COMPLETE!"},
+        {VelLanguageMan::LANG_JAPANESE, AchievementType_ScoreInARound, "段階 1/10", "1,500 / 2,000"},
+        {VelLanguageMan::LANG_JAPANESE, AchievementType_UsehascoinCount, "段階 3/3", "コンプリート！"},
+    };
+    for (const auto& expected : shown) {
+        SCOPED_TRACE(testing::Message() << "language " << expected.language << ", kind " << expected.type);
+        if (VelLanguageMan::instance()->getLanguage() != expected.language) {
+            AchievementsPage::current()->close();
+            ASSERT_TRUE(VelLanguageMan::instance()->init(expected.language));
+            page = open(desktop);
+            ASSERT_NE(page, nullptr);
+        }
+        EXPECT_EQ(rowOf(page, expected.type).tier, expected.tier);
+        EXPECT_EQ(rowOf(page, expected.type).progress, expected.progress);
+    }
+}
 
-    ASSERT_NE(AchievementsPage::show(), nullptr);
+TEST_F(AchievementsPageTest, OnlyItsCloseButtonBackOrATapAroundItsPanelCloseIt) {
+    Underneath under;
+    director->getTouchDispatcher()->addTargetedDelegate(&under, 0, true);
+    director->getKeypadDispatcher()->addDelegate(&under);
+    DesktopHost desktop("");
+    const engine::Point closeButton(593, 901), row(320, 500), panelTop(590, 860), left(5, 480), below(320, 4);
+    const struct {
+        const char* gesture;
+        engine::Point from, to;
+        bool closes;
+    } cases[] = {
+        {"a tap on a row", row, row, false},
+        {"a tap on the panel under the status bar's life button", panelTop, panelTop, false},
+        {"a drag along the panel", engine::Point(320, 300), engine::Point(320, 700), false},
+        {"a drag from the panel off it", row, left, false},
+        {"a drag from around the panel onto it", left, row, false},
+        {"a press on the close button let go on the panel", closeButton, row, false},
+        {"a tap left of the panel", left, left, true},
+        {"a tap below the panel", below, below, true},
+        {"a tap on the close button", closeButton, closeButton, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        if (!AchievementsPage::current()) {
+            ASSERT_NE(open(desktop), nullptr);
+        }
+        engine::TouchDispatcher* touches = director->getTouchDispatcher();
+        touches->touchBegan(1, c.from);
+        touches->touchMoved(1, engine::Point((c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2));
+        touches->touchMoved(1, c.to);
+        touches->touchEnded(1, c.to);
+        director->stepFrame(1.0f / 60);
+        EXPECT_EQ(AchievementsPage::current() == nullptr, c.closes);
+        EXPECT_EQ(under.touches, 0) << "nothing under the page hears a touch";
+    }
+
+    ASSERT_NE(open(desktop), nullptr);
     director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back);
     EXPECT_EQ(AchievementsPage::current(), nullptr) << "Back closes the page";
     EXPECT_EQ(under.keys, 0) << "and is not heard under it";
     director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back);
     EXPECT_EQ(under.keys, 1);
+    // Once the page is gone, what is under it answers again.
+    director->getTouchDispatcher()->touchBegan(1, row);
+    director->getTouchDispatcher()->touchEnded(1, row);
+    EXPECT_EQ(under.touches, 1);
 
     director->getTouchDispatcher()->removeDelegate(&under);
     director->getKeypadDispatcher()->removeDelegate(&under);
-    director->reset();
-    Communication::setHost(nullptr);
 }
 
 TEST_F(DesktopHostTest, OpeningTheLoginPageCompletesTheFirstLogin) {

@@ -118,9 +118,11 @@ TEST_F(AchievementManagerTest, GettersReadTheLevelsRow) {
     EXPECT_EQ(m->getAchievementType(AchievementType_ScoreInARound, 2), 1);
     EXPECT_EQ(m->getAchievementExpPrize(AchievementType_ScoreInARound, 2), 60);
     EXPECT_EQ(m->getAchievementUnit(AchievementType_ScoreInARound, 2), "EXP");
+    EXPECT_EQ(m->getAchievementCondition(AchievementType_ScoreInARound, 2), 2000);
     // Rows 44 and 45 share one Row element in the fixture.
     EXPECT_EQ(m->getAchievementIconName(AchievementType_UsehascoinCount, 3), "ach_10_3.png");
     EXPECT_EQ(m->getAchievementExpPrize(AchievementType_UsehascoinCount, 3), 450);
+    EXPECT_EQ(m->getAchievementCondition(AchievementType_UsehascoinCount, 3), 1000);
 
     const std::pair<int, int> outside[] = {{1, 0}, {1, 11}, {11, 1}, {12, 1}, {-1, 1}};
     for (const auto& c : outside) {
@@ -130,6 +132,7 @@ TEST_F(AchievementManagerTest, GettersReadTheLevelsRow) {
         EXPECT_EQ(m->getAchievementType(type, c.second), 0);
         EXPECT_EQ(m->getAchievementExpPrize(type, c.second), 0);
         EXPECT_EQ(m->getAchievementUnit(type, c.second), "");
+        EXPECT_EQ(m->getAchievementCondition(type, c.second), 0);
     }
 }
 
