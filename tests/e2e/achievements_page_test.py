@@ -32,7 +32,7 @@ def body(program, check):
         check.equal("the first goal", "Play your first round", rows[0]["description"])
         check.equal("the first row's tier", "TIER 0 OF 4", rows[0]["tier"])
         check.equal("the first row's progress", "0 / 1", rows[0]["progress"])
-        coins = [row for row in rows if row["description"] == "Hold 100 coins"]
+        coins = [row for row in rows if row["description"] == "Buy 100 coins at once"]
         check.that(len(coins) == 1 and coins[0]["tier"] == "TIER 0 OF 3" and coins[0]["progress"] == "0 / 100",
                    "the coins row counts tiers of three and its next goal's figure, not levels as progress")
         check.that(all(row["progress"] == "%s / %s" % ("{:,}".format(row["value"]), "{:,}".format(row["goal"]))
