@@ -38,7 +38,7 @@ bool writeLanguageVersions(OutputTree& out, const std::string& path, int w, int 
     bool words = false;
     for (const DrawnText& text : drawn) words = words || hasWords(text.english);
     if (!words) return true;
-    picturesWithWords() += path + "\n";
+    notePictureWithWords(path);
     for (const std::string& language : pictureLanguages()) {
         Surface s = drawIn(language, w, h, draw, drawn);
         bool complete = true;
@@ -51,6 +51,10 @@ bool writeLanguageVersions(OutputTree& out, const std::string& path, int w, int 
         if (complete && !out.writePng("lang/" + language + "/" + path, s)) return false;
     }
     return true;
+}
+
+void notePictureWithWords(const std::string& path) {
+    picturesWithWords() += path + "\n";
 }
 
 bool writePicturesWithWords(OutputTree& out) {

@@ -17,6 +17,9 @@ using PictureDrawing = std::function<void(cairo_t*, double w, double h)>;
 bool writeLanguageVersions(OutputTree& out, const std::string& path, int w, int h,
                            const PictureDrawing& draw);
 
+// Notes a picture with words whose language versions are written by its own step (the atlases).
+void notePictureWithWords(const std::string& path);
+
 // Lists the pictures with words in "lang/pictures-with-words.txt", for the test of the assets.
 bool writePicturesWithWords(OutputTree& out);
 

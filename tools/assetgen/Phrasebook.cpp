@@ -19,6 +19,8 @@ const std::map<std::string, std::string> kJapanese = {
     {"BONUS", "ボーナス"},
     {"LEVEL UP!", "レベルアップ！"},
     {"NEW RECORD!", "新記録！"},
+    {"+5s", "+5秒"},
+    {"+2s", "+2秒"},
 };
 
 // Texts that are the same in every language: the game's name and the info sign.
