@@ -1,5 +1,6 @@
 // The board is seen through its frame: pieces pouring in from above the top row, pieces falling and
 // resting show only inside the frame's rim, on either drawing backend.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ protected:
     void SetUp() override {
         GameplayFixture::SetUp();
         if (GetParam() == "gles2") {
+            // Mesa's rasteriser threads hand frames over in code the thread checker cannot see; drawn on
+            // this thread, the pixels are the same and nothing is left to guess.
+            setenv("LP_NUM_THREADS", "0", 0);
             std::string error;
             m_context = engine::EglPbuffer::create(kWidth, kHeight, error);
             ASSERT_NE(m_context, nullptr) << error;
