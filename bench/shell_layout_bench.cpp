@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "Shell/VelLanguageMan.h"
+#include "Start/VelNodeLoaderLibrary.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutReader.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "AchievementsPage.h"
-#include "Frontend/Dialogs/Dialog.h"
-#include "Frontend/Dialogs/RankDialog.h"
-#include "Frontend/Dialogs/UserBar.h"
+#include "Dialogs/Dialog.h"
+#include "Dialogs/RankDialog.h"
+#include "Dialogs/UserBar.h"
 #include "Frontend/FrontendManager.h"
 #include "Game/GameLogic.h"
 #include "Game/LayerDiamond.h"

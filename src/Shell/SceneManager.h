@@ -2,7 +2,7 @@
 // The scene registry: one slot per scene kind and the index of the current one, and the one road from
 // scene to scene. Slots are plain references: the director owns the scenes, and a slot of a replaced
 // scene is stale until refilled. The scene classes live above the shell's base: the start registers a
-// factory for each kind when the library loads (Shell/Start/SceneFactories.cpp).
+// factory for each kind when the library loads (Start/SceneFactories.cpp).
 #include <functional>
 
 #include "Shell/GameTypes.h"

@@ -23,14 +23,14 @@
 #include <vector>
 
 #include "DesktopHost.h"
-#include "Frontend/Dialogs/RankDialog.h"
+#include "Dialogs/RankDialog.h"
 #include "FuzzSupport.h"
 #include "Platform/Communication.h"
 #include "Platform/NetWorkData.h"
 #include "ScriptDriver.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
-#include "Shell/Start/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/audio/RecordingSoundEngine.h"

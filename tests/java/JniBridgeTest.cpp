@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "Natives/GameHostNatives.h"
+#include "Natives/SurfaceNatives.h"
 #include "Platform/JniHostUpcalls.h"
-#include "Platform/Natives/GameHostNatives.h"
-#include "Platform/Natives/SurfaceNatives.h"
 #include "Platform/NetWorkData.h"
 #include "Progress/PlayerProfile.h"
 #include "engine/jni/JniHelper.h"

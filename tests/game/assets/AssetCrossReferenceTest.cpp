@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "Frontend/Dialogs/ItemFristUnclockDialog.h"
+#include "Dialogs/ItemFristUnclockDialog.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/resource/XmlReader.h"
 #include "game/shops/ShopsFixture.h"

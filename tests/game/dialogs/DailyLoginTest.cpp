@@ -1,7 +1,7 @@
 // The daily login bonus: when a gift is due (UTC days), which day of the seven-day streak it is and
 // what is stored, the dialog that shows it and pays it on confirm.
+#include "Dialogs/DailyLoginDialog.h"
 #include "DialogsFixture.h"
-#include "Frontend/Dialogs/DailyLoginDialog.h"
 
 namespace {
 

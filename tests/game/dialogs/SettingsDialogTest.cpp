@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs/SettingsDialog.h"
 #include "DialogsFixture.h"
-#include "Frontend/Dialogs/SettingsDialog.h"
-#include "Shell/Start/LoadingScene.h"
+#include "Start/LoadingScene.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "DialogsFixture.h"
 #include "Help/TutorialLayer.h"
-#include "Shell/Start/HelpScene.h"
-#include "Shell/Start/LoadingScene.h"
 #include "Shell/TextManager.h"
+#include "Start/HelpScene.h"
+#include "Start/LoadingScene.h"
 #include "engine/app/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 

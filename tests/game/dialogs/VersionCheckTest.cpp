@@ -1,8 +1,8 @@
 // The version reward at launch: who gets it, the reset it brings (also of the managers' in-memory
 // copies), the dialog and its 10 lives paid once, and the way on to the daily bonus.
+#include "Dialogs/DailyLoginDialog.h"
+#include "Dialogs/VersionCheckDialog.h"
 #include "DialogsFixture.h"
-#include "Frontend/Dialogs/DailyLoginDialog.h"
-#include "Frontend/Dialogs/VersionCheckDialog.h"
 
 namespace {
 

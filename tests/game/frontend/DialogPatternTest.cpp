@@ -1,6 +1,6 @@
 // The shared dialog pattern (binding from a declared table, the opening and closing cycle) and the
 // standard dialog frame.
-#include "Frontend/Dialogs/BaseDialog.h"
+#include "Dialogs/BaseDialog.h"
 #include "FrontendFixture.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Scene.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "Frontend/Dialogs/DialogLayer.h"
+#include "Dialogs/DialogLayer.h"
 #include "Frontend/FrontendHost.h"
 #include "Frontend/FrontendManager.h"
 #include "Frontend/MenuLayer.h"
@@ -26,8 +26,8 @@
 #include "Shell/LayerManager.h"
 #include "Shell/SceneManager.h"
 #include "Shell/SoundManager.h"
-#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "Shell/VelLayerLoader.h"
+#include "Start/VelNodeLoaderLibrary.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/app/TouchDispatcher.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "FrontendFixture.h"
-#include "Shell/Start/LoadingScene.h"
+#include "Start/LoadingScene.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/resource/TextureCache.h"
 

@@ -2,7 +2,7 @@
 #include "Frontend/FrontendManager.h"
 #include "GameplayFixture.h"
 #include "Progress/PlayerProfile.h"
-#include "Shell/Start/LoadingScene.h"
+#include "Start/LoadingScene.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "Game/RoundProps.h"
 #include "Shell/LayerManager.h"
 #include "Shell/SoundManager.h"
-#include "Shell/Start/GameplayHooks.h"
+#include "Start/GameplayHooks.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/app/TouchDispatcher.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "Frontend/Dialogs/QuitDialog.h"
+#include "Dialogs/QuitDialog.h"
 #include "Frontend/FrontendManager.h"
 #include "HudFixture.h"
 #include "Progress/PlayerProfile.h"

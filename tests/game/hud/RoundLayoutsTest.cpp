@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Frontend/Dialogs/QuitDialog.h"
+#include "Dialogs/QuitDialog.h"
 #include "Game/GamePause.h"
 #include "Game/LayerBackground.h"
 #include "HudFixture.h"
-#include "Shell/Start/VelNodeLoaderLibrary.h"
+#include "Start/VelNodeLoaderLibrary.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutValidator.h"
 #include "engine/layout/NodeLoaderLibrary.h"

@@ -8,14 +8,14 @@
 #include <functional>
 #include <thread>
 
-#include "Frontend/Dialogs/GetLifeDialog.h"
-#include "Frontend/Dialogs/RankDialog.h"
+#include "Dialogs/GetLifeDialog.h"
+#include "Dialogs/RankDialog.h"
 #include "Platform/Communication.h"
 #include "Platform/HostCallbacks.h"
 #include "Platform/HostUpcalls.h"
 #include "Platform/NetWorkData.h"
-#include "Shell/Start/LoadingScene.h"
 #include "Shell/TextManager.h"
+#include "Start/LoadingScene.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/LoopbackServer.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Frontend/Dialogs/MyScoreDialog.h"
+#include "Dialogs/MyScoreDialog.h"
 #include "Progress/PlayerProfile.h"
 #include "ScoreBound.h"
-#include "Shell/Start/AppDelegate.h"
+#include "Start/AppDelegate.h"
 #include "game/hud/HudFixture.h"
 #include "game/shell/ShellFixture.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../frontend/FrontendFixture.h"
-#include "Frontend/Dialogs/AchievementDialog.h"
-#include "Frontend/Dialogs/LevelUpDialog.h"
-#include "Frontend/Dialogs/MyScoreDialog.h"
+#include "Dialogs/AchievementDialog.h"
+#include "Dialogs/LevelUpDialog.h"
+#include "Dialogs/MyScoreDialog.h"
 #include "Progress/AchievementConfig.h"
 #include "engine/scene/ControlButton.h"
 

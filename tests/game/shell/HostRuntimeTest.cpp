@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Shell/Start/LoadingScene.h"
 #include "ShellFixture.h"
+#include "Start/LoadingScene.h"
 #include "engine/app/Application.h"
 #include "engine/app/KeypadDispatcher.h"
 #include "engine/app/Touch.h"

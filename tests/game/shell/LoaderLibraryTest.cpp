@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Shell/AnimResManager.h"
-#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "ShellFixture.h"
+#include "Start/VelNodeLoaderLibrary.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutValidator.h"
 #include "engine/render/Texture2D.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "Shell/LanguageOverlay.h"
-#include "Shell/Start/AppDelegate.h"
-#include "Shell/Start/VelNodeLoaderLibrary.h"
 #include "Shell/TextManager.h"
 #include "Shell/VelLanguageMan.h"
+#include "Start/AppDelegate.h"
+#include "Start/VelNodeLoaderLibrary.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/ControlButton.h"

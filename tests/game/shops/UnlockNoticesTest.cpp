@@ -1,9 +1,9 @@
 // The notices of newly unlocked props: the cover with its gift bar, wherever a layout brings it up,
 // the prompt dialog of the menu, and the layouts of the disabled rows.
-#include "Frontend/Dialogs/ChangeColourBigDialogDisabled.h"
-#include "Frontend/Dialogs/ChangeColourSmallDialogDisabled.h"
-#include "Frontend/Dialogs/DoubleScoreDialogDisabled.h"
-#include "Frontend/Dialogs/ItemFristUnclockDialog.h"
+#include "Dialogs/ChangeColourBigDialogDisabled.h"
+#include "Dialogs/ChangeColourSmallDialogDisabled.h"
+#include "Dialogs/DoubleScoreDialogDisabled.h"
+#include "Dialogs/ItemFristUnclockDialog.h"
 #include "ShopsFixture.h"
 #include "engine/layout/LayoutReader.h"
 

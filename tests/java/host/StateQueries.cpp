@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Frontend/Dialogs/Dialog.h"
+#include "Dialogs/Dialog.h"
 #include "Game/LayerDiamond.h"
 #include "StateDump.h"
 #include "engine/app/Director.h"
