@@ -25,10 +25,20 @@ set_target_properties(glintfall_desktop PROPERTIES INSTALL_RPATH "$ORIGIN/../${G
 # of the source and build trees into what is installed. The same mapping distributions use for
 # reproducible builds; a debugger started in the source tree still finds every file. The build tree
 # is mapped last, as the later mapping wins where it lies inside the source tree.
-foreach(_target engine glintfall glintfall_desktop)
+# A header reached through a floor's folder in the build tree (src/CMakeLists.txt) is mapped back
+# to its place in the source tree, after both.
+get_property(_floor_targets GLOBAL PROPERTY GLINTFALL_FLOOR_TARGETS)
+get_property(_floor_names GLOBAL PROPERTY GLINTFALL_FLOOR_NAMES)
+get_property(_floor_roots GLOBAL PROPERTY GLINTFALL_FLOOR_ROOTS)
+set(_floor_maps "")
+foreach(_floor IN LISTS _floor_names)
+  list(APPEND _floor_maps "-ffile-prefix-map=${_floor_roots}/${_floor}=./src")
+endforeach()
+foreach(_target engine glintfall glintfall_desktop ${_floor_targets})
   target_compile_options(${_target} PRIVATE
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
-    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build"
+    ${_floor_maps})
 endforeach()
 
 install(TARGETS glintfall_desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
