@@ -232,6 +232,8 @@ void GameLogic::playHitSfx(int consecutive) {
 }
 
 void GameLogic::hitAction(int count, bool bomb, engine::Point, int propType) {
+    ENGINE_ASSERT(count >= 0 && count <= RoundBoard::kColumns * RoundBoard::kRows,
+                  "hitAction(): a tap resolves at most every piece of the board");
     if (count < 3) {
         SoundManager::getInstance()->playSFX(SOUND_INVALID_TAP, false);
         m_bar = std::max(0.0f, m_bar - kWrongHitBarPenalty);

@@ -9,6 +9,7 @@
 //
 // Main thread only.
 #include "Game/GameState.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -53,7 +54,11 @@ public:
     // The cell (column, row) at the centre of the colour matrix's changed area.
     engine::Point getOneColor() const;
     int getPendingColorBlockProp() const { return m_pendingColorBlock; }
-    int getColorBlock(int column, int row) const { return m_colorBlock[column][row]; }
+    int getColorBlock(int column, int row) const {
+        ENGINE_ASSERT(column >= 0 && column < 7 && row >= 0 && row < 8,
+                      "getColorBlock(): a cell outside the board");
+        return m_colorBlock[column][row];
+    }
     int getNextPropTime() const { return m_nextPropTime; }
 
     void updateUI();

@@ -96,6 +96,8 @@ bool LayerDiamond::init() {
         setSwallowsTouches(false);
         m_layerReady = true;
     }
+    // The last round's overlays would stay on the board, unseen and never freed.
+    ENGINE_ASSERT(!m_wrongHits[0].first, "init() again without clear(): a restart clears the board first");
     GameResource* table = GameResource::getInstance();
     if (!table || table->getRowCount() < GameResource::kMinRows) {
         ENGINE_LOGE(kTag, "no board without the diamond resource table (%d of %d rows)",
@@ -156,6 +158,7 @@ int LayerDiamond::drawColor(bool favour) {
 }
 
 void LayerDiamond::initDiamond(int column, int row, bool favour) {
+    ENGINE_ASSERT(isCell(column, row), "initDiamond(): a cell outside the board");
     Diamond& cell = m_grid[column][row];
     if (cell.sprite) clearDiamond(column, row);
     cell.color = drawColor(favour);
@@ -179,18 +182,21 @@ void LayerDiamond::initDiamond(int column, int row, bool favour) {
 }
 
 void LayerDiamond::clearDiamond(int column, int row) {
+    ENGINE_ASSERT(isCell(column, row), "clearDiamond(): a cell outside the board");
     Diamond& cell = m_grid[column][row];
     if (cell.sprite) cell.sprite->removeFromParentAndCleanup(true);
     cell.forget();
 }
 
 bool LayerDiamond::isBombDiamond(int column, int row) const {
+    ENGINE_ASSERT(isCell(column, row), "isBombDiamond(): a cell outside the board");
     return m_grid[column][row].color == Diamond::COLOR_BOMB;
 }
 
 // --- falls ------------------------------------------------------------------------------------------
 
 void LayerDiamond::actionDropOne(int column, int row) {
+    ENGINE_ASSERT(isCell(column, row), "actionDropOne(): a cell outside the board");
     Diamond& cell = m_grid[column][row];
     cell.dropState = Diamond::DROP_FALLING;
     if (m_initialPour) SoundManager::getInstance()->playSFX(SOUND_DROP_GROUND, false);
@@ -281,6 +287,8 @@ void LayerDiamond::actionDrop(float dt) {
 }
 
 void LayerDiamond::compactColumn(int column, int lowestCleared, int clearedCount) {
+    ENGINE_ASSERT(isCell(column, lowestCleared) && clearedCount >= 0 && lowestCleared + clearedCount <= kRows,
+                  "compactColumn(): the cleared cells lie outside the column");
     int target = lowestCleared;
     for (int source = lowestCleared + 1; source < kRows; ++source) {
         Diamond& from = m_grid[column][source];

@@ -20,6 +20,7 @@
 #include "Game/RoundBoard.h"
 #include "Game/WrongHitGFX.h"
 #include "Game/diamondResInfo.h"
+#include "engine/base/Assert.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -65,6 +66,12 @@ public:
     bool ccTouchBegan(engine::Touch* touch) override;
     // The cell under a design point; false outside the board.
     static bool cellAt(engine::Point location, int& column, int& row);
+    // Whether (column, row) names a cell. Touches and tables are checked where they come in (cellAt,
+    // diamondChangeColor), so a call that takes a cell asserts it names one: a cell outside the board
+    // is its caller's mistake, and would read or write past the grid.
+    static bool isCell(int column, int row) {
+        return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+    }
     static engine::Point restPositionOf(int column, int row);
     // The inside of the frame the backdrop draws around the cells, in the board's own points. Nothing
     // of the board shows outside it: new pieces start their fall above the top row, and they appear
@@ -100,14 +107,26 @@ public:
     bool isColorChangePending() const { return m_colorChangePending; }
 
     // --- what tests and the state dump read ---------------------------------------------------------
-    Diamond& getDiamond(int column, int row) { return m_grid[column][row]; }
-    const Diamond& getDiamond(int column, int row) const { return m_grid[column][row]; }
-    int getColor(int column, int row) const { return m_grid[column][row].color; }
+    Diamond& getDiamond(int column, int row) {
+        ENGINE_ASSERT(isCell(column, row), "getDiamond(): a cell outside the board");
+        return m_grid[column][row];
+    }
+    const Diamond& getDiamond(int column, int row) const {
+        ENGINE_ASSERT(isCell(column, row), "getDiamond(): a cell outside the board");
+        return m_grid[column][row];
+    }
+    int getColor(int column, int row) const { return getDiamond(column, row).color; }
     bool isInitialPour() const { return m_initialPour; }
     float getFavouredValue() const { return m_favouredValue; }
-    const std::deque<ActionDropColumnItem>& getDropQueue(int column) const { return m_dropQueues[column]; }
+    const std::deque<ActionDropColumnItem>& getDropQueue(int column) const {
+        ENGINE_ASSERT(isCell(column, 0), "getDropQueue(): a column outside the board");
+        return m_dropQueues[column];
+    }
     // The cells found by the last group search or bomb, per column in the order reached.
-    const std::vector<Diamond*>& getResultList(int column) const { return m_results[column]; }
+    const std::vector<Diamond*>& getResultList(int column) const {
+        ENGINE_ASSERT(isCell(column, 0), "getResultList(): a column outside the board");
+        return m_results[column];
+    }
     int getRingCount() const { return m_ringCount; }
     // The total found by the last search minus the ring.
     int getGroupSize() const;

@@ -51,6 +51,7 @@ engine::Sprite* LayerDiamond::addEffectSprite(engine::Point position, int zOrder
 // --- group search -----------------------------------------------------------------------------------
 
 void LayerDiamond::findOutSameDiamondSet(int column, int row, int fromColumn, int fromRow, bool ring) {
+    ENGINE_ASSERT(isCell(column, row), "findOutSameDiamondSet(): a cell outside the board");
     Diamond& cell = m_grid[column][row];
     m_results[column].push_back(&cell);
     const int colour = cell.color;
@@ -77,6 +78,7 @@ void LayerDiamond::findOutSameDiamondSet(int column, int row, int fromColumn, in
 // --- taps -------------------------------------------------------------------------------------------
 
 void LayerDiamond::hitOperation(int column, int row) {
+    ENGINE_ASSERT(isCell(column, row), "hitOperation(): a tap outside the board reaches no cell");
     resetResults();
     m_neighbours.clear();
     GameLogic* logic = GameLogic::getInstance();

@@ -100,6 +100,8 @@ bool LayerHUD::init() {
         if (!engine::Layer::init()) return false;
         m_layerReady = true;
     }
+    // The last round's cross and fire would stay on the display, unseen and never freed.
+    ENGINE_ASSERT(!m_explosion[0], "init() again without clear(): a restart clears the display first");
     // Every round on screen has its props.
     PropsInPlay::installForRounds();
 
@@ -232,10 +234,15 @@ void LayerHUD::onTimelineCompleted() {
     GameLogic* logic = GameLogic::getInstance();
     switch (m_lastTimeline) {
         case TIMELINE_READY: logic->setGameState(GAME_STATE_READY_DONE); break;
-        case TIMELINE_GO:
+        case TIMELINE_GO: {
             logic->setGameState(GAME_STATE_GO_DONE);
-            if (LayerDiamond* board = LayerDiamond::current()) board->enableTouch(true);
+            // The phases begin when the board's pour ends, so "go" ending with no board means the board
+            // was taken away under a running round: it would play on with nothing to tap.
+            LayerDiamond* board = LayerDiamond::current();
+            ENGINE_ASSERT(board, "the go timeline ended with no board on screen: the round lost its board");
+            board->enableTouch(true);
             break;
+        }
         case TIMELINE_TIMEUP: logic->setGameState(GAME_STATE_FINISHED); break;
         case TIMELINE_NUMFLY: {
             const int carried = m_flyingScore;

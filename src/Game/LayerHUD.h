@@ -19,6 +19,7 @@
 #include "Game/RoundDisplay.h"
 #include "Shell/LayoutBoundLayer.h"
 #include "Shell/VelLayerLoader.h"
+#include "engine/base/Assert.h"
 #include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutAnimationManager.h"
 #include "engine/resource/Animation.h"
@@ -112,9 +113,18 @@ public:
     engine::LabelBMFont* getComboLabel() const { return p_mCombStateScoreLabel.get(); }
     engine::ControlButton* getPauseButton() const { return pauseControlButton.get(); }
     engine::ProgressTimer* getHitCountBar() const { return m_hitCountBar.get(); }
-    engine::ProgressTimer* getCountDownBar(CountdownBar bar) const { return m_countDownBars[bar].get(); }
-    engine::Sprite* getExplosionArm(int arm) const { return m_explosion[arm].get(); }
-    engine::Sprite* getFire(int edge) const { return m_fire[edge].get(); }
+    engine::ProgressTimer* getCountDownBar(CountdownBar bar) const {
+        ENGINE_ASSERT(bar >= 0 && bar < BAR_COUNT, "getCountDownBar(): there are three bars");
+        return m_countDownBars[bar].get();
+    }
+    engine::Sprite* getExplosionArm(int arm) const {
+        ENGINE_ASSERT(arm >= 0 && arm < 4, "getExplosionArm(): the cross has four arms");
+        return m_explosion[arm].get();
+    }
+    engine::Sprite* getFire(int edge) const {
+        ENGINE_ASSERT(edge >= 0 && edge < 3, "getFire(): the fire frame has three edges");
+        return m_fire[edge].get();
+    }
     engine::Sprite* getBarBomb() const { return m_barBomb.get(); }
     GamePause* getPauseMenu() const { return m_pauseMenu.get(); }
 

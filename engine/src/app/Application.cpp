@@ -1,6 +1,5 @@
 #include "engine/app/Application.h"
 
-#include <cassert>
 #include <cctype>
 #include <string>
 
@@ -9,6 +8,7 @@
 #endif
 
 #include "engine/audio/SoundEngine.h"
+#include "engine/base/Assert.h"
 
 namespace engine {
 namespace {
@@ -31,7 +31,7 @@ void keepLargeBlocksMapped() {
 }  // namespace
 
 Application::Application() {
-    assert(!g_application && "only one application object may exist at a time");
+    ENGINE_ASSERT(!g_application, "only one application object may exist at a time");
     g_application = this;
     keepLargeBlocksMapped();
 }

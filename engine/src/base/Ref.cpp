@@ -1,8 +1,8 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 
 namespace engine {
@@ -10,12 +10,12 @@ namespace engine {
 Ref::~Ref() = default;
 
 void Ref::retain() {
-    assert(m_referenceCount > 0 && "retain() on an object that was already deleted");
+    ENGINE_ASSERT(m_referenceCount > 0, "retain() on an object that was already deleted");
     ++m_referenceCount;
 }
 
 void Ref::release() {
-    assert(m_referenceCount > 0 && "release() called more often than retain()");
+    ENGINE_ASSERT(m_referenceCount > 0, "release() called more often than retain()");
     if (--m_referenceCount == 0) delete this;
 }
 

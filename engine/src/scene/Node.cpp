@@ -1,13 +1,13 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/Assert.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -156,10 +156,9 @@ void Node::addChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    assert(child && "addChild() needs a child");
-    assert(!child->m_parent && "addChild(): the child already has a parent; remove it first");
-    assert(child != this && "addChild(): a node cannot be its own child");
-    if (!child || child->m_parent || child == this) return;
+    ENGINE_ASSERT(child, "addChild() needs a child");
+    ENGINE_ASSERT(!child->m_parent, "addChild(): the child already has a parent; remove it first");
+    ENGINE_ASSERT(child != this, "addChild(): a node cannot be its own child");
     child->retain();
     child->m_parent = this;
     child->m_zOrder = zOrder;
@@ -322,8 +321,7 @@ void Node::unscheduleAllSelectors() {
 // --- actions --------------------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    assert(action && "runAction() needs an action");
-    if (!action) return nullptr;
+    ENGINE_ASSERT(action, "runAction() needs an action");
     actionManager()->addAction(action, this, !m_running);
     return action;
 }

@@ -133,7 +133,6 @@ TEST_F(NodeTest, UserObjectIsRetainedWhileSet) {
     EXPECT_EQ(holder->getUserObject(), object);
 }
 
-#ifndef NDEBUG
 TEST(NodeDeathTest, AddingAChildThatHasAParentOrIsTheNodeItselfSaysWhatWasForgotten) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     RefPtr<Node> parent = Node::create();
@@ -144,4 +143,3 @@ TEST(NodeDeathTest, AddingAChildThatHasAParentOrIsTheNodeItselfSaysWhatWasForgot
     EXPECT_DEATH(parent->addChild(parent.get()), "cannot be its own child");
     EXPECT_DEATH(parent->addChild(nullptr), "needs a child");
 }
-#endif

@@ -50,6 +50,17 @@ TEST_F(LayerHUDTest, TheTimelinesLeadTheRoundFromThePourToPlay) {
     EXPECT_FALSE(m_hud->getComboLabel()->isVisible());
 }
 
+// The phases begin with the board's pour, so a board gone before "go" ends is a mistake of the program,
+// not of its data: the round stops there, saying so, in every build type.
+TEST_F(LayerHUDTest, GoEndingWithNoBoardStopsTheProgramSayingTheRoundLostItsBoard) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    playUntil(GAME_STATE_GO);
+    LayerManager::getInstance()->removeLayer(LAYER_DIAMOND);
+    m_board = nullptr;
+    EXPECT_DEATH(frames(600),
+                 "assertion failed: [^\n]*LayerHUD\\.cpp:[0-9]+: [^\n]*the round lost its board");
+}
+
 TEST_F(LayerHUDTest, RollUpTimesGrowByBands) {
     const std::pair<int, float> cases[] = {{500, 0.5f},    {1000, 1.0f},  {4000, 0.8f},  {5000, 1.0f},
                                            {25000, 1.25f}, {30000, 1.5f}, {60000, 1.2f}, {100000, 2.0f},

@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,42 +6,21 @@
 #include "Progress/PlayerProfile.h"
 #include "Shell/DynamicResource.h"
 #include "Shell/SoundManager.h"
+#include "ShellFixture.h"
 #include "engine/audio/MixerSoundEngine.h"
 #include "engine/audio/RecordingSoundEngine.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/store/UserDefault.h"
 
 namespace {
 
 using Op = engine::RecordingSoundEngine::Op;
 
 // A fresh profile and a recording engine per test; the manager is built on the first getInstance.
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public ShellStoreFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/sound-XXXXXX";
-        m_root = mkdtemp(pattern);
-        engine::UserDefault::destroyInstance();
-        engine::UserDefault::setDataDirectory((m_root / "data").string());
-        SoundManager::destroyInstance();
-        installEngine(std::make_unique<engine::RecordingSoundEngine>());
-    }
-    void TearDown() override {
-        SoundManager::destroyInstance();
-        engine::SoundEngine::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::UserDefault::setDataDirectory("");
-        std::filesystem::remove_all(m_root);
-    }
-
-    void installEngine(std::unique_ptr<engine::RecordingSoundEngine> engine) {
-        m_engine = engine.get();
-        engine::SoundEngine::install(std::move(engine));
-    }
-
     std::vector<std::string> pathsOf(Op op) const {
         std::vector<std::string> paths;
-        for (const auto& call : m_engine->callsOf(op)) paths.push_back(call.path);
+        for (const auto& call : m_sounds->callsOf(op)) paths.push_back(call.path);
         return paths;
     }
 
@@ -54,44 +29,41 @@ protected:
         for (int id = first; id <= last; ++id) names.push_back(SoundManager::sSoundName[id]);
         return names;
     }
-
-    std::filesystem::path m_root;
-    engine::RecordingSoundEngine* m_engine = nullptr;
 };
 
 TEST_F(SoundManagerTest, MutingStopsTheComboMusicAndUnmutingWaitsForTheNextPlay) {
     SoundManager* sound = SoundManager::getInstance();
     sound->playBGMusic(SOUND_COMBO_EVENT_BG, true);
-    ASSERT_TRUE(m_engine->isBackgroundMusicPlaying());
-    EXPECT_EQ(m_engine->musicPath(), "sounds/combo_event_bg.wav");
-    EXPECT_TRUE(m_engine->callsOf(Op::PlayMusic).at(0).loop);
+    ASSERT_TRUE(m_sounds->isBackgroundMusicPlaying());
+    EXPECT_EQ(m_sounds->musicPath(), "sounds/combo_event_bg.wav");
+    EXPECT_TRUE(m_sounds->callsOf(Op::PlayMusic).at(0).loop);
     EXPECT_EQ(sound->getCurrentMusic(), SOUND_COMBO_EVENT_BG);
 
-    m_engine->clear();
+    m_sounds->clear();
     sound->mute(true);
-    EXPECT_FALSE(m_engine->isBackgroundMusicPlaying());
-    ASSERT_EQ(m_engine->callsOf(Op::StopMusic).size(), 1u);
-    EXPECT_FALSE(m_engine->callsOf(Op::StopMusic)[0].loop) << "muting keeps the track loaded";
-    EXPECT_EQ(m_engine->callsOf(Op::StopAllEffects).size(), 1u);
+    EXPECT_FALSE(m_sounds->isBackgroundMusicPlaying());
+    ASSERT_EQ(m_sounds->callsOf(Op::StopMusic).size(), 1u);
+    EXPECT_FALSE(m_sounds->callsOf(Op::StopMusic)[0].loop) << "muting keeps the track loaded";
+    EXPECT_EQ(m_sounds->callsOf(Op::StopAllEffects).size(), 1u);
 
     sound->playBGMusic(SOUND_COMBO_EVENT_BG, true);  // dropped while muted
-    m_engine->clear();
+    m_sounds->clear();
     sound->mute(false);
-    EXPECT_TRUE(m_engine->calls().empty()) << "unmuting restarts nothing";
-    EXPECT_FALSE(m_engine->isBackgroundMusicPlaying());
+    EXPECT_TRUE(m_sounds->calls().empty()) << "unmuting restarts nothing";
+    EXPECT_FALSE(m_sounds->isBackgroundMusicPlaying());
 
     sound->playBGMusic(SOUND_COMBO_EVENT_BG, true);
-    EXPECT_TRUE(m_engine->isBackgroundMusicPlaying());
+    EXPECT_TRUE(m_sounds->isBackgroundMusicPlaying());
 }
 
 TEST_F(SoundManagerTest, AMutedManagerPlaysNothing) {
     SoundManager* sound = SoundManager::getInstance();
     EXPECT_FALSE(sound->isMuted()) << "nobody has told it yet";
     sound->mute(true);
-    m_engine->clear();
+    m_sounds->clear();
     sound->playSFX(SOUND_BUTTON, false);
     sound->playBGMusic(SOUND_COMBO_EVENT_BG, true);
-    EXPECT_TRUE(m_engine->calls().empty());
+    EXPECT_TRUE(m_sounds->calls().empty());
 }
 
 TEST_F(SoundManagerTest, EffectsWhileMutedLeaveNoHandle) {
@@ -99,15 +71,15 @@ TEST_F(SoundManagerTest, EffectsWhileMutedLeaveNoHandle) {
     sound->mute(true);
     sound->playSFX(SOUND_TIME_ALARM1, false);
     EXPECT_EQ(sound->getEffectHandle(SOUND_TIME_ALARM1), 0u);
-    EXPECT_TRUE(m_engine->callsOf(Op::PlayEffect).empty());
+    EXPECT_TRUE(m_sounds->callsOf(Op::PlayEffect).empty());
 
     sound->mute(false);
-    m_engine->clear();
+    m_sounds->clear();
     sound->stopSFX(SOUND_TIME_ALARM1);
-    EXPECT_TRUE(m_engine->calls().empty()) << "never heard, so nothing to stop";
+    EXPECT_TRUE(m_sounds->calls().empty()) << "never heard, so nothing to stop";
 
     sound->playSFX(SOUND_TIME_ALARM1, false);
-    auto plays = m_engine->callsOf(Op::PlayEffect);
+    auto plays = m_sounds->callsOf(Op::PlayEffect);
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].path, "sounds/time_alarm1.wav");
     EXPECT_FALSE(plays[0].loop);
@@ -117,9 +89,9 @@ TEST_F(SoundManagerTest, EffectsWhileMutedLeaveNoHandle) {
 TEST_F(SoundManagerTest, StopOfANeverPlayedSoundDoesNothing) {
     SoundManager* sound = SoundManager::getInstance();
     sound->playSFX(SOUND_BUTTON, false);
-    m_engine->clear();
+    m_sounds->clear();
     sound->stopSFX(SOUND_TIME_ALARM1);
-    EXPECT_TRUE(m_engine->calls().empty());
+    EXPECT_TRUE(m_sounds->calls().empty());
 }
 
 // An engine whose every play gets a new handle, to show which handle the manager keeps.
@@ -135,56 +107,56 @@ private:
 };
 
 TEST_F(SoundManagerTest, ASecondPlayKeepsTheFirstHandle) {
-    installEngine(std::make_unique<HandlePerPlayEngine>());
+    installSoundEngine(std::make_unique<HandlePerPlayEngine>());
     SoundManager* sound = SoundManager::getInstance();
     sound->playSFX(SOUND_TIME_ALARM1, false);
     sound->playSFX(SOUND_TIME_ALARM1, false);
     EXPECT_EQ(sound->getEffectHandle(SOUND_TIME_ALARM1), 100u);
 
     sound->stopSFX(SOUND_TIME_ALARM1);
-    auto stops = m_engine->callsOf(Op::StopEffect);
+    auto stops = m_sounds->callsOf(Op::StopEffect);
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].handle, 100u);
 }
 
 TEST_F(SoundManagerTest, AnUnheardPlayLeavesNoHandleToStop) {
-    m_engine->markMissing("sounds/hint.wav");
+    m_sounds->markMissing("sounds/hint.wav");
     SoundManager* sound = SoundManager::getInstance();
     sound->playSFX(SOUND_HINT, false);
     EXPECT_EQ(sound->getEffectHandle(SOUND_HINT), 0u);
-    m_engine->clear();
+    m_sounds->clear();
     sound->stopSFX(SOUND_HINT);
-    EXPECT_TRUE(m_engine->calls().empty());
+    EXPECT_TRUE(m_sounds->calls().empty());
 }
 
 TEST_F(SoundManagerTest, MusicStopReleasesAndPauseResumePassThrough) {
     SoundManager* sound = SoundManager::getInstance();
     sound->playBGMusic(SOUND_COMBO_EVENT_BG, true);
     sound->pauseBGMusic();
-    EXPECT_TRUE(m_engine->isMusicPaused());
+    EXPECT_TRUE(m_sounds->isMusicPaused());
     sound->resumeBGMusic();
-    EXPECT_TRUE(m_engine->isBackgroundMusicPlaying());
+    EXPECT_TRUE(m_sounds->isBackgroundMusicPlaying());
     sound->stopBGMusic();
-    ASSERT_EQ(m_engine->callsOf(Op::StopMusic).size(), 1u);
-    EXPECT_TRUE(m_engine->callsOf(Op::StopMusic)[0].loop) << "releaseData";
-    EXPECT_EQ(m_engine->musicPath(), "");
+    ASSERT_EQ(m_sounds->callsOf(Op::StopMusic).size(), 1u);
+    EXPECT_TRUE(m_sounds->callsOf(Op::StopMusic)[0].loop) << "releaseData";
+    EXPECT_EQ(m_sounds->musicPath(), "");
 
-    m_engine->clear();
+    m_sounds->clear();
     sound->stopAllSFX();
-    ASSERT_EQ(m_engine->calls().size(), 1u);
-    EXPECT_EQ(m_engine->calls()[0].op, Op::StopAllEffects);
+    ASSERT_EQ(m_sounds->calls().size(), 1u);
+    EXPECT_EQ(m_sounds->calls()[0].op, Op::StopAllEffects);
 }
 
 TEST_F(SoundManagerTest, IdsOutsideTheTableAreDropped) {
     SoundManager* sound = SoundManager::getInstance();
-    m_engine->clear();
+    m_sounds->clear();
     for (int id : {-1, static_cast<int>(SOUND_COUNT), 1000}) {
         sound->playSFX(static_cast<SoundId>(id), false);
         sound->playBGMusic(static_cast<SoundId>(id), false);
         sound->preloadEffect(static_cast<SoundId>(id));
         sound->stopSFX(static_cast<SoundId>(id));
     }
-    EXPECT_TRUE(m_engine->calls().empty());
+    EXPECT_TRUE(m_sounds->calls().empty());
 }
 
 TEST_F(SoundManagerTest, AreaSoundsPreloadAndUnloadInNumberOrderOnce) {
@@ -192,7 +164,7 @@ TEST_F(SoundManagerTest, AreaSoundsPreloadAndUnloadInNumberOrderOnce) {
     DynamicResource* resources = DynamicResource::getInstance();
     resources->unLoadMenuSFX();
     resources->unLoadGameSFX();
-    m_engine->clear();
+    m_sounds->clear();
 
     resources->preLoadMenuSFX();
     resources->preLoadMenuSFX();
@@ -201,7 +173,7 @@ TEST_F(SoundManagerTest, AreaSoundsPreloadAndUnloadInNumberOrderOnce) {
     resources->unLoadMenuSFX();
     EXPECT_EQ(pathsOf(Op::UnloadEffect), namesOf(2, 5));
 
-    m_engine->clear();
+    m_sounds->clear();
     resources->preLoadGameSFX();
     EXPECT_EQ(pathsOf(Op::PreloadEffect), namesOf(6, 25));
     resources->unLoadGameSFX();
