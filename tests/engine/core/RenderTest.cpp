@@ -118,6 +118,23 @@ TEST_F(RenderTest, ClipRectangleHidesWhatLiesOutside) {
     EXPECT_EQ(at(500, 100).r, 0);
 }
 
+TEST_F(RenderTest, ClipsThatDoNotOverlapHideEverythingAndPoppingOneShowsTheOuterAgain) {
+    RefPtr<Texture2D> texture = redBlue();
+    const Quad wholeOutput{{0, 0}, {640, 0}, {0, 960}, {640, 960}};
+    renderer->clear(Color4B(0, 0, 0, 255));
+    renderer->pushClip(Rect(0, 0, 320, 960));
+    renderer->pushClip(Rect(400, 0, 240, 960));
+    renderer->drawTexture(*texture, Rect(0, 0, 4, 4), wholeOutput, Color4B(255, 255, 255, 255));
+    EXPECT_EQ(at(100, 100).r, 0);
+    EXPECT_EQ(at(500, 100).r, 0);
+
+    renderer->popClip();
+    renderer->drawTexture(*texture, Rect(0, 0, 4, 4), wholeOutput, Color4B(255, 255, 255, 255));
+    renderer->popClip();
+    EXPECT_TRUE(isRed(at(100, 100)));
+    EXPECT_EQ(at(500, 100).r, 0);
+}
+
 TEST_F(RenderTest, ScreenshotWritesAPngOfTheFrame) {
     RefPtr<Texture2D> texture = redBlue();
     Sprite* sprite = Sprite::createWithTexture(texture.get());

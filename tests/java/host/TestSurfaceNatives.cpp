@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "PbufferSurface.h"
 #include "StateQueries.h"
+#include "SurfacePixels.h"
+#include "engine/backend/EglPbuffer.h"
 
 namespace {
 
-// The one surface of the test's process; replaced when the test plays a lost context.
-std::unique_ptr<PbufferSurface> g_surface;
+// The one surface of the test's process, standing in for the one a phone's GL surface view owns;
+// destroyed and made anew when the test plays a lost context.
+std::unique_ptr<engine::EglPbuffer> g_surface;
 
 // ASCII arguments (JSON pointers, selectors) read from a Java string; nothing for null, with any
 // exception left pending for the caller to see.
@@ -52,7 +54,7 @@ JNIEXPORT jstring JNICALL Java_org_glintfall_test_TestSurface_create(JNIEnv* env
                                                                      jint height) {
     if (g_surface) return env->NewStringUTF("a surface is already current; destroy it first");
     std::string error;
-    g_surface = PbufferSurface::create(width, height, error);
+    g_surface = engine::EglPbuffer::create(width, height, error);
     return g_surface ? nullptr : env->NewStringUTF(error.c_str());
 }
 
@@ -67,7 +69,7 @@ JNIEXPORT jboolean JNICALL Java_org_glintfall_test_TestSurface_swap(JNIEnv*, jcl
 // The picture as ARGB ints, rows from the top; null without a surface or when GL cannot read it.
 JNIEXPORT jintArray JNICALL Java_org_glintfall_test_TestSurface_readPixels(JNIEnv* env, jclass) {
     std::vector<std::uint32_t> argb;
-    if (!g_surface || !g_surface->readPixels(argb)) return nullptr;
+    if (!g_surface || !readSurfacePixels(g_surface->width(), g_surface->height(), argb)) return nullptr;
     const jsize count = static_cast<jsize>(argb.size());
     jintArray result = env->NewIntArray(count);
     if (!result) return nullptr;

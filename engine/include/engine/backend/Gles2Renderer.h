@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class ClipStack;
+
 class Gles2Renderer : public Renderer {
 public:
     // On the context current now, whose drawable is `width` × `height` pixels. Null (logged) when
@@ -67,7 +69,7 @@ private:
     };
     struct Objects;  // the GL names of one context
 
-    Gles2Renderer() = default;
+    Gles2Renderer();
     bool makeObjects();
     // The texture's GPU copy in this context, uploaded now if need be; null when it cannot be.
     void* textureFor(Texture2D& texture);
@@ -85,7 +87,7 @@ private:
     float m_scale = 1;
     float m_offsetX = 0;
     float m_offsetY = 0;
-    std::vector<Rect> m_clips;  // in pixels from the top-left, already intersected
+    std::unique_ptr<ClipStack> m_clips;  // never null
     std::vector<Vertex> m_vertices;
     void* m_batchTexture = nullptr;  // the pending quads' texture copy
     bool m_smooth = false;           // sample linearly (the fit scales the pictures)

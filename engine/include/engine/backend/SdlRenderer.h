@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class ClipStack;
+
 class SdlRenderer : public Renderer {
 public:
     // A software renderer on a `width` × `height` surface. Needs no display. Null when SDL fails.
@@ -37,7 +39,7 @@ public:
     bool isWindowed() const { return m_window != nullptr; }
 
 private:
-    SdlRenderer() = default;
+    SdlRenderer();
     struct PixelPoint {
         float x, y;
     };
@@ -51,7 +53,7 @@ private:
     float m_scale = 1;
     float m_offsetX = 0;
     float m_offsetY = 0;
-    std::vector<Rect> m_clips;  // in pixels, already intersected
+    std::unique_ptr<ClipStack> m_clips;  // never null
 };
 
 }  // namespace engine

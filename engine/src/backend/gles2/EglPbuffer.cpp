@@ -10,7 +10,8 @@ namespace {
 
 std::string eglFailure(const char* what) {
     char text[96];
-    std::snprintf(text, sizeof text, "%s failed (EGL error 0x%x)", what, eglGetError());
+    std::snprintf(text, sizeof text, "%s failed (EGL error 0x%x)", what,
+                  static_cast<unsigned>(eglGetError()));
     return text;
 }
 
@@ -29,7 +30,13 @@ EGLDisplay openDisplay() {
 }  // namespace
 
 std::unique_ptr<EglPbuffer> EglPbuffer::create(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "a pbuffer needs a positive size";
+        return nullptr;
+    }
     std::unique_ptr<EglPbuffer> result(new EglPbuffer());
+    result->m_width = width;
+    result->m_height = height;
     EGLDisplay display = openDisplay();
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
@@ -63,7 +70,10 @@ std::unique_ptr<EglPbuffer> EglPbuffer::create(int width, int height, std::strin
         return nullptr;
     }
     result->m_surface = surface;
-    eglBindAPI(EGL_OPENGL_ES_API);
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        error = eglFailure("choosing OpenGL ES");
+        return nullptr;
+    }
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
@@ -84,6 +94,11 @@ EglPbuffer::~EglPbuffer() {
     if (m_context) eglDestroyContext(m_display, m_context);
     if (m_surface) eglDestroySurface(m_display, m_surface);
     eglTerminate(m_display);
+    eglReleaseThread();
+}
+
+bool EglPbuffer::swap() {
+    return eglSwapBuffers(m_display, m_surface) == EGL_TRUE;
 }
 
 }  // namespace engine

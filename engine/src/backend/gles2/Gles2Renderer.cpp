@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
+#include "render/ClipStack.h"
 
 namespace engine {
 namespace {
@@ -115,6 +116,8 @@ struct Gles2Renderer::Objects {
     GLuint indexBuffer = 0;
     GLuint white = 0;  // solid quads sample it
 };
+
+Gles2Renderer::Gles2Renderer() : m_clips(std::make_unique<ClipStack>()) {}
 
 std::unique_ptr<Gles2Renderer> Gles2Renderer::create(int width, int height) {
     if (glGetString(GL_VERSION) == nullptr) {
@@ -226,7 +229,7 @@ bool Gles2Renderer::contextLost() {
     setLive(m_generation, false);
     m_objects.reset();
     m_vertices.clear();
-    m_clips.clear();
+    m_clips->clear();
     if (!makeObjects()) {
         ENGINE_LOGE(kTag, "the new GL context cannot draw");
         return false;
@@ -264,7 +267,7 @@ Size Gles2Renderer::getOutputSizeInPixels() const {
 void Gles2Renderer::clear(Color4B color) {
     m_drawCalls = 0;
     m_vertices.clear();
-    m_clips.clear();
+    m_clips->clear();
     if (!m_objects) return;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, m_width, m_height);
@@ -402,41 +405,25 @@ void Gles2Renderer::flush() {
 
 void Gles2Renderer::pushClip(const Rect& worldRect) {
     flush();
-    // In pixels from the top-left, as SdlRenderer keeps them, so that both round the same way.
-    auto toPixels = [this](Point p) {
-        return Point(m_offsetX + p.x * m_scale, float(m_height) - (m_offsetY + p.y * m_scale));
-    };
-    Point a = toPixels(worldRect.origin);
-    Point b = toPixels(Point(worldRect.getMaxX(), worldRect.getMaxY()));
-    Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-    if (!m_clips.empty()) {
-        const Rect& outer = m_clips.back();
-        float x0 = std::max(pixels.getMinX(), outer.getMinX()),
-              y0 = std::max(pixels.getMinY(), outer.getMinY());
-        float x1 = std::min(pixels.getMaxX(), outer.getMaxX()),
-              y1 = std::min(pixels.getMaxY(), outer.getMaxY());
-        pixels = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    }
-    m_clips.push_back(pixels);
+    m_clips->push(worldRect, ClipStack::Viewport{m_scale, m_offsetX, m_offsetY, float(m_height)});
     applyClip();
 }
 
 void Gles2Renderer::popClip() {
     flush();
-    if (!m_clips.empty()) m_clips.pop_back();
+    m_clips->pop();
     applyClip();
 }
 
 void Gles2Renderer::applyClip() {
-    if (m_clips.empty()) {
+    if (m_clips->empty()) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Rect& r = m_clips.back();
-    const long x = std::lround(r.getMinX()), top = std::lround(r.getMinY());
-    const long w = std::max(0L, std::lround(r.size.width)), h = std::max(0L, std::lround(r.size.height));
+    // The stack counts rows from the top, GL from the bottom.
+    const ClipStack::PixelBox box = m_clips->innermost();
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(x), GLint(m_height - top - h), GLsizei(w), GLsizei(h));
+    glScissor(GLint(box.x), GLint(m_height - box.top - box.height), GLsizei(box.width), GLsizei(box.height));
 }
 
 void Gles2Renderer::present() {

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
+#include "render/ClipStack.h"
 
 namespace engine {
 namespace {
@@ -39,6 +40,8 @@ SDL_Color toSdl(Color4B c) {
 }
 
 }  // namespace
+
+SdlRenderer::SdlRenderer() : m_clips(std::make_unique<ClipStack>()) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -115,7 +118,7 @@ SdlRenderer::PixelPoint SdlRenderer::toPixels(Point p) const {
 
 void SdlRenderer::clear(Color4B color) {
     m_drawCalls = 0;
-    m_clips.clear();
+    m_clips->clear();
     SDL_RenderSetClipRect(sdl(m_renderer), nullptr);
     SDL_SetRenderDrawColor(sdl(m_renderer), color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl(m_renderer));
@@ -231,36 +234,26 @@ void SdlRenderer::drawSolid(const Quad& quad, Color4B color) {
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
-    PixelPoint a = toPixels(worldRect.origin);
-    PixelPoint b = toPixels(Point(worldRect.getMaxX(), worldRect.getMaxY()));
-    Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-    if (!m_clips.empty()) {
-        const Rect& outer = m_clips.back();
-        float x0 = std::max(pixels.getMinX(), outer.getMinX()),
-              y0 = std::max(pixels.getMinY(), outer.getMinY());
-        float x1 = std::min(pixels.getMaxX(), outer.getMaxX()),
-              y1 = std::min(pixels.getMaxY(), outer.getMaxY());
-        pixels = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    }
-    m_clips.push_back(pixels);
+    m_clips->push(worldRect,
+                  ClipStack::Viewport{m_scale, m_offsetX, m_offsetY, getOutputSizeInPixels().height});
     applyClip();
 }
 
 void SdlRenderer::popClip() {
-    if (!m_clips.empty()) m_clips.pop_back();
+    m_clips->pop();
     applyClip();
 }
 
 void SdlRenderer::applyClip() {
-    if (m_clips.empty()) {
+    if (m_clips->empty()) {
         SDL_RenderSetClipRect(sdl(m_renderer), nullptr);
         return;
     }
-    const Rect& r = m_clips.back();
-    SDL_Rect rect{static_cast<int>(std::lround(r.getMinX())), static_cast<int>(std::lround(r.getMinY())),
-                  static_cast<int>(std::lround(r.size.width)), static_cast<int>(std::lround(r.size.height))};
+    const ClipStack::PixelBox box = m_clips->innermost();
+    SDL_Rect rect{static_cast<int>(box.x), static_cast<int>(box.top), static_cast<int>(box.width),
+                  static_cast<int>(box.height)};
     // SDL treats an empty clip rectangle as "no clipping"; a one-pixel rectangle off the output clips all.
-    if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-2, -2, 1, 1};
+    if (box.isEmpty()) rect = SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(sdl(m_renderer), &rect);
 }
 

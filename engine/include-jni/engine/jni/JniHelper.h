@@ -13,6 +13,9 @@
 // described in the log and cleared, never left for the next JNI call to trip over.
 //
 // Threading: every function may be called from any thread.
+//
+// Kept apart from the engine's other public headers, as it needs the JDK's jni.h: only what links
+// glintfall_jni (the engine's JNI sources, the floors that bind natives) sees it.
 #include <jni.h>
 
 #include <string>
