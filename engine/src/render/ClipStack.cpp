@@ -1,8 +1,9 @@
 #include "render/ClipStack.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "engine/base/Assert.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ void ClipStack::pop() {
 }
 
 ClipStack::PixelBox ClipStack::innermost() const {
-    assert(!m_rects.empty() && "ClipStack::innermost(): nothing is pushed; check empty() first");
+    ENGINE_ASSERT(!m_rects.empty(), "ClipStack::innermost(): nothing is pushed; check empty() first");
     const Rect& r = m_rects.back();
     return PixelBox{std::lround(r.getMinX()), std::lround(r.getMinY()),
                     std::max(0L, std::lround(r.size.width)), std::max(0L, std::lround(r.size.height))};
