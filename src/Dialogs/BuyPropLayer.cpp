@@ -105,32 +105,16 @@ bool BuyPropLayer::readProp(int row, int level, float& price, std::string& intro
     if (!isRow(row)) return false;
     PropData* props = PropData::getInstance();
     if (!props) return false;
+    // What the shop shows is the part both tables share.
+    PropRecord record;
     switch (row) {
-        case 1: {
-            AddRewardPropInfo record = props->getRewardScoresDataByLevel(level);
-            price = record.price;
-            introduction = record.introduction;
-            break;
-        }
-        case 2: {
-            AddRewardPropInfo record = props->getRewardTimeDataByLevel(level);
-            price = record.price;
-            introduction = record.introduction;
-            break;
-        }
-        case 3: {
-            ChangeColorPropInfo record = props->getChangeColorOneBlockByLevle(level);
-            price = record.price;
-            introduction = record.introduction;
-            break;
-        }
-        default: {
-            ChangeColorPropInfo record = props->getChangeColorFourBlockByLevel(level);
-            price = record.price;
-            introduction = record.introduction;
-            break;
-        }
+        case 1: record = props->getRewardScoresDataByLevel(level); break;
+        case 2: record = props->getRewardTimeDataByLevel(level); break;
+        case 3: record = props->getChangeColorOneBlockByLevle(level); break;
+        default: record = props->getChangeColorFourBlockByLevel(level); break;
     }
+    price = record.price;
+    introduction = record.introduction;
     return true;
 }
 

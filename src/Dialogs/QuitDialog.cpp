@@ -1,20 +1,9 @@
 #include "Dialogs/QuitDialog.h"
 
 #include "Game/LayerHUD.h"
+#include "Shell/ButtonTouchPriority.h"
 #include "Shell/SoundManager.h"
 #include "engine/app/Director.h"
-
-namespace {
-
-void raiseButtons(engine::Node* node) {
-    for (engine::Node* child : node->getChildren()) {
-        if (auto* button = dynamic_cast<engine::ControlButton*>(child))
-            button->setTouchPriority(QuitDialog::kButtonTouchPriority);
-        raiseButtons(child);
-    }
-}
-
-}  // namespace
 
 const LayoutTable<QuitDialog>& QuitDialog::layoutTable() {
     static const LayoutTable<QuitDialog> table{
@@ -39,7 +28,7 @@ bool QuitDialog::init() {
 }
 
 void QuitDialog::onEnter() {
-    raiseButtons(this);
+    setTouchPriorityOfButtonsBelow(this, kButtonTouchPriority);
     engine::Layer::onEnter();
 }
 

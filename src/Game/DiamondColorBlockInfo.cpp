@@ -1,16 +1,13 @@
 #include "Game/DiamondColorBlockInfo.h"
 
-#include <libxml/tree.h>
 #include <stdlib.h>
 
-#include <climits>
 #include <cstdlib>
-#include <memory>
 
 #include "Shell/TableInstance.h"
+#include "Shell/XmlTableReader.h"
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/XmlReader.h"
 
 namespace {
 
@@ -20,55 +17,27 @@ constexpr int kColumns = 7;
 constexpr int kColours = 5;
 DiamondColorBlockInfo* s_instance = nullptr;
 
-bool named(const xmlNode* node, const std::string& name) {
-    return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name.c_str())) == 0;
-}
-
-bool skipped(const xmlNode* node) {
-    return node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE;
-}
-
-int valueOf(const xmlNode* node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    int value = content ? std::atoi(reinterpret_cast<const char*>(content)) : 0;
-    xmlFree(content);
-    return value;
-}
-
-bool readPatterns(const xmlNode* root, std::vector<DiamondColorBlockInfo::Pattern>& patterns,
+// A pattern ends after its eighth row, where its first row starts again, or with its Row.
+bool readPatterns(XmlTableReader::Row& row, std::vector<DiamondColorBlockInfo::Pattern>& patterns,
                   std::string& problem) {
-    if (!named(root, "Import")) {
-        problem = "the root element is not Import";
-        return false;
-    }
-    for (const xmlNode* row = root->children; row; row = row->next) {
-        if (skipped(row)) continue;
-        if (row->type != XML_ELEMENT_NODE || !named(row, "Row")) {
-            problem = "a child of Import is not a Row (line " + std::to_string(row->line) + ")";
+    DiamondColorBlockInfo::Pattern pattern;
+    while (!row.atEnd()) {
+        if (!pattern.empty() && row.nextIs("row_1")) {
+            patterns.push_back(pattern);
+            pattern.clear();
+        }
+        const std::string expected = "row_" + std::to_string(pattern.size() + 1);
+        if (!row.nextIs(expected)) {
+            problem = row.misplaced(expected);
             return false;
         }
-        DiamondColorBlockInfo::Pattern pattern;
-        for (const xmlNode* child = row->children; child; child = child->next) {
-            if (skipped(child)) continue;
-            const bool restart = !pattern.empty() && child->type == XML_ELEMENT_NODE && named(child, "row_1");
-            if (restart) {
-                patterns.push_back(pattern);
-                pattern.clear();
-            }
-            const std::string expected = "row_" + std::to_string(pattern.size() + 1);
-            if (child->type != XML_ELEMENT_NODE || !named(child, expected)) {
-                problem = "found " + engine::describeXmlNode(child) + " where <" + expected +
-                          "> belongs (line " + std::to_string(child->line) + ")";
-                return false;
-            }
-            pattern.push_back(valueOf(child));
-            if (pattern.size() == kRows) {
-                patterns.push_back(pattern);
-                pattern.clear();
-            }
+        pattern.push_back(std::atoi(row.take().c_str()));
+        if (pattern.size() == kRows) {
+            patterns.push_back(pattern);
+            pattern.clear();
         }
-        if (!pattern.empty()) patterns.push_back(pattern);
     }
+    if (!pattern.empty()) patterns.push_back(pattern);
     return true;
 }
 
@@ -96,18 +65,11 @@ bool DiamondColorBlockInfo::load() {
 bool DiamondColorBlockInfo::parse(const std::string& data, const std::string& name,
                                   std::vector<Pattern>& patterns) {
     patterns.clear();
-    std::string why;
-    engine::XmlDocument document = engine::readXml(data, why);
-    if (!document) {
-        ENGINE_LOGE(kTag, "%s: %s", name.c_str(), why.c_str());
-        return false;
-    }
-    const xmlNode* root = xmlDocGetRootElement(document.get());
-    std::string problem = "no root element";
-    if (root && readPatterns(root, patterns, problem)) return true;
-    ENGINE_LOGE(kTag, "%s: %s", name.c_str(), problem.c_str());
-    patterns.clear();
-    return false;
+    const bool ok = XmlTableReader::readRows(data, name, [&](XmlTableReader::Row& row, std::string& problem) {
+        return readPatterns(row, patterns, problem);
+    });
+    if (!ok) patterns.clear();
+    return ok;
 }
 
 void DiamondColorBlockInfo::applyPattern(const Pattern& pattern, int base, int matrix[7][8]) {

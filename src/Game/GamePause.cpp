@@ -1,20 +1,8 @@
 #include "Game/GamePause.h"
 
 #include "Game/LayerHUD.h"
+#include "Shell/ButtonTouchPriority.h"
 #include "engine/layout/LayoutAnimationManager.h"
-
-namespace {
-
-// Buttons anywhere below `node` take touches before the menu's own catch-all.
-void raiseButtons(engine::Node* node) {
-    for (engine::Node* child : node->getChildren()) {
-        if (auto* button = dynamic_cast<engine::ControlButton*>(child))
-            button->setTouchPriority(GamePause::kButtonTouchPriority);
-        raiseButtons(child);
-    }
-}
-
-}  // namespace
 
 const LayoutTable<GamePause>& GamePause::layoutTable() {
     static const LayoutTable<GamePause> table{
@@ -39,7 +27,7 @@ bool GamePause::init() {
 }
 
 void GamePause::onEnter() {
-    raiseButtons(this);
+    setTouchPriorityOfButtonsBelow(this, kButtonTouchPriority);
     engine::Layer::onEnter();
     if (auto* manager = dynamic_cast<engine::LayoutAnimationManager*>(getUserObject()))
         if (manager->hasSequenceNamed("up")) manager->runAnimationsForSequenceNamed("up");

@@ -1,17 +1,12 @@
 #include "Game/GameResource.h"
 
-#include <libxml/tree.h>
-
-#include <climits>
-#include <memory>
-
 #include "Shell/TableInstance.h"
+#include "Shell/XmlTableReader.h"
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/XmlReader.h"
 
-// The rows carry optional, numbered list entries, which the shell's fixed-record table reader cannot
-// express; the document is read with the same parser settings and the same refusals.
+// A row is one record of eight fixed entries followed by optional, numbered list entries, so the rows
+// are walked here rather than read as fixed records.
 
 namespace {
 
@@ -42,46 +37,23 @@ const char* const kListPrefixes[diamondResInfo::LIST_COUNT] = {
     "chargeFourColorChangeEffect_",
 };
 
-bool hasName(const xmlNode* node, const char* name) {
-    return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-// Comments and processing instructions may sit between elements.
-const xmlNode* nextElementOrText(const xmlNode* node) {
-    while (node != nullptr && (node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE))
-        node = node->next;
-    return node;
-}
-
-std::string contentOf(const xmlNode* node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string text = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
-    return text;
-}
-
-bool readRow(const xmlNode* row, diamondResInfo& info, std::string& problem) {
+bool readRow(XmlTableReader::Row& row, diamondResInfo& info, std::string& problem) {
     std::string* fixed[] = {&info.normalcy,  &info.blink, &info.prompt,  &info.eliminate,
                             &info.wrongProp, &info.bomb,  &info.bombbar, &info.explode};
-    const xmlNode* child = nextElementOrText(row->children);
     for (int i = 0; i < 8; ++i) {
-        if (child == nullptr || child->type != XML_ELEMENT_NODE || !hasName(child, kFixedNames[i])) {
-            problem = std::string("the entry ") + kFixedNames[i] + " is missing or out of order (line " +
-                      std::to_string(row->line) + ")";
+        if (!row.nextIs(kFixedNames[i])) {
+            problem = row.misplaced(kFixedNames[i]);
             return false;
         }
-        *fixed[i] = contentOf(child);
-        child = nextElementOrText(child->next);
+        *fixed[i] = row.take();
     }
     // A list ends at the first child that does not carry its next number; that child is offered to the
     // lists after it.
     for (int list = 0; list < diamondResInfo::LIST_COUNT; ++list) {
-        for (int number = 1; number <= diamondResInfo::kMaxListEntries && child != nullptr; ++number) {
-            std::string expected = kListPrefixes[list] + std::to_string(number);
-            if (child->type != XML_ELEMENT_NODE || !hasName(child, expected.c_str())) break;
-            std::string text = contentOf(child);
+        for (int number = 1; number <= diamondResInfo::kMaxListEntries && !row.atEnd(); ++number) {
+            if (!row.nextIs(kListPrefixes[list] + std::to_string(number))) break;
+            std::string text = row.take();
             if (!text.empty()) info.lists[list].push_back(text);
-            child = nextElementOrText(child->next);
         }
     }
     // Children that no list took are left unread: they do not fail the row.
@@ -114,32 +86,13 @@ bool GameResource::load() {
 
 bool GameResource::parse(const std::string& data, const std::string& name,
                          std::vector<diamondResInfo>& rows) {
-    std::string why;
-    engine::XmlDocument document = engine::readXml(data, why);
-    if (!document) {
-        ENGINE_LOGE(kTag, "%s: %s", name.c_str(), why.c_str());
-        return false;
-    }
-    const xmlNode* root = xmlDocGetRootElement(document.get());
-    if (root == nullptr || !hasName(root, "Import")) {
-        ENGINE_LOGE(kTag, "%s: the root element is not Import", name.c_str());
-        return false;
-    }
     std::vector<diamondResInfo> read;
-    std::string problem;
-    for (const xmlNode* row = nextElementOrText(root->children); row != nullptr;
-         row = nextElementOrText(row->next)) {
-        if (row->type != XML_ELEMENT_NODE || !hasName(row, "Row")) {
-            ENGINE_LOGE(kTag, "%s: a child of Import is not a Row (line %d)", name.c_str(), row->line);
-            return false;
-        }
+    const bool ok = XmlTableReader::readRows(data, name, [&](XmlTableReader::Row& row, std::string& problem) {
         diamondResInfo info;
-        if (!readRow(row, info, problem)) {
-            ENGINE_LOGE(kTag, "%s: %s", name.c_str(), problem.c_str());
-            return false;
-        }
+        if (!readRow(row, info, problem)) return false;
         read.push_back(std::move(info));
-    }
-    rows = std::move(read);
-    return true;
+        return true;
+    });
+    if (ok) rows = std::move(read);
+    return ok;
 }

@@ -10,12 +10,53 @@ namespace {
 const char* const kTag = "PropData";
 PropData* s_instance = nullptr;
 
-const std::vector<std::string> kRewardFields = {"id",          "type",        "unlockLevel", "extraReward",
-                                                "minInterval", "maxInterval", "probability", "introduction",
-                                                "buyType",     "price"};
-const std::vector<std::string> kColorFields = {"id",          "type",         "unlockLevel", "blocks",
-                                               "minPanes",    "maxPanes",     "minInterval", "maxInterval",
-                                               "probability", "introduction", "buyType",     "price"};
+// Both tables give the fields they share around their own: the same three first, the same six last.
+const std::vector<std::string> kRewardOwnFields = {"extraReward"};
+const std::vector<std::string> kColorOwnFields = {"blocks", "minPanes", "maxPanes"};
+
+std::vector<std::string> fieldsAround(const std::vector<std::string>& own) {
+    std::vector<std::string> fields = {"id", "type", "unlockLevel"};
+    fields.insert(fields.end(), own.begin(), own.end());
+    fields.insert(fields.end(),
+                  {"minInterval", "maxInterval", "probability", "introduction", "buyType", "price"});
+    return fields;
+}
+
+const std::vector<std::string> kRewardFields = fieldsAround(kRewardOwnFields);
+const std::vector<std::string> kColorFields = fieldsAround(kColorOwnFields);
+
+// The fields of `into` that both tables share; the record's own ones, `ownFields` of them, are the
+// caller's to read from field 3 on.
+void readShared(const XmlTableReader::Record& r, std::size_t ownFields, PropRecord& into) {
+    into.id = r.integer(0);
+    into.type = r.integer(1);
+    into.unlockLevel = r.integer(2);
+    const std::size_t tail = 3 + ownFields;
+    into.minInterval = r.decimal(tail);
+    into.maxInterval = r.decimal(tail + 1);
+    into.probability = r.decimal(tail + 2);
+    into.introduction = r.text(tail + 3);
+    into.buyType = r.integer(tail + 4);
+    into.price = r.decimal(tail + 5);
+}
+
+// A free record (unlockLevel 0) goes to `free`; a bought one by its type, 0 or 1, to `typeZero` or
+// `typeOne`, and one of another type to no list.
+template <typename Info>
+void sortByKind(const Info& info, std::vector<Info>& free, std::vector<Info>& typeZero,
+                std::vector<Info>& typeOne) {
+    if (info.unlockLevel == 0) {
+        free.push_back(info);
+    } else if (info.type == 0) {
+        typeZero.push_back(info);
+    } else if (info.type == 1) {
+        typeOne.push_back(info);
+    }
+}
+static_assert(AddRewardPropInfo::TYPE_SCORE == 0 && AddRewardPropInfo::TYPE_TIME == 1,
+              "the reward lists' order");
+static_assert(ChangeColorPropInfo::TYPE_ONE_BLOCK == 0 && ChangeColorPropInfo::TYPE_FOUR_BLOCK == 1,
+              "the colour lists' order");
 
 template <typename Record>
 Record byLevel(const std::vector<Record>& list, int level) {
@@ -85,48 +126,20 @@ bool PropData::parse(const std::string& rewards, const std::string& colours, Pro
     bool read =
         XmlTableReader::readMemory(rewards, kRewardFile, kRewardFields, [&](const XmlTableReader::Record& r) {
             AddRewardPropInfo info;
-            info.id = r.integer(0);
-            info.type = r.integer(1);
-            info.unlockLevel = r.integer(2);
+            readShared(r, kRewardOwnFields.size(), info);
             info.extraReward = r.decimal(3);
-            info.minInterval = r.decimal(4);
-            info.maxInterval = r.decimal(5);
-            info.probability = r.decimal(6);
-            info.introduction = r.text(7);
-            info.buyType = r.integer(8);
-            info.price = r.decimal(9);
             checkPrice(info.id, info.price);
-            if (info.unlockLevel == 0) {
-                into.m_freeRewards.push_back(info);
-            } else if (info.type == AddRewardPropInfo::TYPE_SCORE) {
-                into.m_scoreRewards.push_back(info);
-            } else if (info.type == AddRewardPropInfo::TYPE_TIME) {
-                into.m_timeRewards.push_back(info);
-            }
+            sortByKind(info, into.m_freeRewards, into.m_scoreRewards, into.m_timeRewards);
         });
     read = read && XmlTableReader::readMemory(
                        colours, kChangeColorFile, kColorFields, [&](const XmlTableReader::Record& r) {
                            ChangeColorPropInfo info;
-                           info.id = r.integer(0);
-                           info.type = r.integer(1);
-                           info.unlockLevel = r.integer(2);
+                           readShared(r, kColorOwnFields.size(), info);
                            info.blocks = r.decimal(3);
                            info.minPanes = r.integer(4);
                            info.maxPanes = r.integer(5);
-                           info.minInterval = r.decimal(6);
-                           info.maxInterval = r.decimal(7);
-                           info.probability = r.decimal(8);
-                           info.introduction = r.text(9);
-                           info.buyType = r.integer(10);
-                           info.price = r.decimal(11);
                            checkPrice(info.id, info.price);
-                           if (info.unlockLevel == 0) {
-                               into.m_freeColors.push_back(info);
-                           } else if (info.type == ChangeColorPropInfo::TYPE_ONE_BLOCK) {
-                               into.m_oneBlockColors.push_back(info);
-                           } else if (info.type == ChangeColorPropInfo::TYPE_FOUR_BLOCK) {
-                               into.m_fourBlockColors.push_back(info);
-                           }
+                           sortByKind(info, into.m_freeColors, into.m_oneBlockColors, into.m_fourBlockColors);
                        });
     if (read && badPriceFound) {
         ENGINE_LOGE(kTag, "prop %d costs %g coins, outside 0..%g: the prop tables are refused", badPriceId,

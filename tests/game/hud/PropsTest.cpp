@@ -74,6 +74,84 @@ TEST_F(PropsTest, APriceBelowZeroOrBeyondAnyBalanceRefusesThePropTables) {
     EXPECT_NE(PropData::getInstance(), nullptr) << "the shipped prices are sane";
 }
 
+TEST_F(PropsTest, EveryFieldOfBothTablesLandsOnItsOwnMember) {
+    auto record = [](const std::vector<std::pair<const char*, const char*>>& fields) {
+        std::string row = "<Row>";
+        for (const auto& [name, value] : fields)
+            row += std::string("<") + name + ">" + value + "</" + name + ">";
+        return row + "</Row>";
+    };
+    override(PropData::kRewardFile, "<Import>" +
+                                        record({{"id", "7"},
+                                                {"type", "1"},
+                                                {"unlockLevel", "3"},
+                                                {"extraReward", "2.5"},
+                                                {"minInterval", "11"},
+                                                {"maxInterval", "19"},
+                                                {"probability", "0.25"},
+                                                {"introduction", "more time"},
+                                                {"buyType", "2"},
+                                                {"price", "40"}}) +
+                                        "</Import>");
+    override(PropData::kChangeColorFile, "<Import>" +
+                                             record({{"id", "8"},
+                                                     {"type", "0"},
+                                                     {"unlockLevel", "4"},
+                                                     {"blocks", "1.5"},
+                                                     {"minPanes", "2"},
+                                                     {"maxPanes", "6"},
+                                                     {"minInterval", "12"},
+                                                     {"maxInterval", "18"},
+                                                     {"probability", "0.75"},
+                                                     {"introduction", "recolour"},
+                                                     {"buyType", "3"},
+                                                     {"price", "60"}}) +
+                                             record({{"id", "9"},
+                                                     {"type", "2"},
+                                                     {"unlockLevel", "5"},
+                                                     {"blocks", ""},
+                                                     {"minPanes", ""},
+                                                     {"maxPanes", ""},
+                                                     {"minInterval", ""},
+                                                     {"maxInterval", ""},
+                                                     {"probability", ""},
+                                                     {"introduction", ""},
+                                                     {"buyType", ""},
+                                                     {"price", ""}}) +
+                                             "</Import>");
+    dropTables();
+    PropData* tables = PropData::getInstance();
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(tables->getTimePropVec().size(), 1u);
+    const AddRewardPropInfo time = tables->getTimePropVec()[0];
+    EXPECT_EQ(time.id, 7);
+    EXPECT_EQ(time.type, AddRewardPropInfo::TYPE_TIME);
+    EXPECT_EQ(time.unlockLevel, 3);
+    EXPECT_FLOAT_EQ(time.extraReward, 2.5f);
+    EXPECT_FLOAT_EQ(time.minInterval, 11);
+    EXPECT_FLOAT_EQ(time.maxInterval, 19);
+    EXPECT_FLOAT_EQ(time.probability, 0.25f);
+    EXPECT_EQ(time.introduction, "more time");
+    EXPECT_EQ(time.buyType, 2);
+    EXPECT_FLOAT_EQ(time.price, 40);
+    ASSERT_EQ(tables->getChangeColorOneBlockPropVec().size(), 1u);
+    const ChangeColorPropInfo colour = tables->getChangeColorOneBlockPropVec()[0];
+    EXPECT_EQ(colour.id, 8);
+    EXPECT_EQ(colour.type, ChangeColorPropInfo::TYPE_ONE_BLOCK);
+    EXPECT_EQ(colour.unlockLevel, 4);
+    EXPECT_FLOAT_EQ(colour.blocks, 1.5f);
+    EXPECT_EQ(colour.minPanes, 2);
+    EXPECT_EQ(colour.maxPanes, 6);
+    EXPECT_FLOAT_EQ(colour.minInterval, 12);
+    EXPECT_FLOAT_EQ(colour.maxInterval, 18);
+    EXPECT_FLOAT_EQ(colour.probability, 0.75f);
+    EXPECT_EQ(colour.introduction, "recolour");
+    EXPECT_EQ(colour.buyType, 3);
+    EXPECT_FLOAT_EQ(colour.price, 60);
+    EXPECT_TRUE(tables->getChangeColorFourBlockPropVec().empty()) << "a record of type 2 goes to no list";
+    EXPECT_TRUE(tables->getFreeChangeColorPropVec().empty());
+}
+
 TEST_F(PropsTest, WithoutOwnedItemsTheRoundOffersTheFreeKindsInABagOfEleven) {
     GameProp* props = GameProp::getInstance();
     std::set<int> offered;

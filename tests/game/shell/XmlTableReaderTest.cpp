@@ -75,4 +75,63 @@ TEST(XmlTableReader, AnyDeviationFailsTheWholeTable) {
     for (const auto& c : cases) EXPECT_FALSE(read(c.second).ok) << c.first;
 }
 
+TEST(XmlTableReader, RowsWalkedByTheirTableMeetTheSameDocumentChecks) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"another root", "<Table><Row><a/></Row></Table>"},
+        {"a child that is no Row", "<Import><Row><a/></Row><Line/></Import>"},
+        {"not well-formed", "<Import><Row></Import>"},
+        {"a DOCTYPE", "<!DOCTYPE Import [<!ENTITY e \"boom\">]><Import><Row><a>&e;</a></Row></Import>"},
+    };
+    for (const auto& c : refused) {
+        int rows = 0;
+        EXPECT_FALSE(XmlTableReader::readRows(c.second, "t", [&](XmlTableReader::Row&, std::string&) {
+            return ++rows > 0;
+        })) << c.first;
+    }
+    // The walk hands over what the Row holds, past comments, and stops at the Row that fails.
+    std::vector<std::string> seen;
+    const bool ok = XmlTableReader::readRows(
+        "<Import><Row><a>1</a><!-- c --><b/>2</Row><Row><a>3</a></Row><Row><a>4</a></Row></Import>", "t",
+        [&](XmlTableReader::Row& row, std::string& problem) {
+            if (!row.nextIs("a")) {
+                problem = row.misplaced("a");
+                return false;
+            }
+            seen.push_back(row.take());
+            if (row.nextIs("b")) seen.push_back("b:" + row.take());
+            if (!row.atEnd()) {
+                problem = row.misplaced("c");
+                seen.push_back(problem);
+                return false;
+            }
+            return true;
+        });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "b:", "found text where <c> belongs (line 1)"}));
+}
+
+TEST(XmlTableReader, EntriesAreTheNamedChildrenAndAFailingOneStopsTheTable) {
+    std::vector<std::string> seen;
+    auto keep = [&](const XmlTableReader::Entry& entry, std::string& problem) {
+        std::string value = "unset";
+        if (!entry.attribute("id", value)) {
+            problem = "no id";
+            return false;
+        }
+        std::string text = "absent";
+        entry.attribute("text", text);
+        seen.push_back(value + "=" + text);
+        return true;
+    };
+    EXPECT_TRUE(XmlTableReader::readEntries(
+        R"(<T><E id="a" text="x"/><Other id="skipped"/>words<E id="" text=""/><E id="b"/></T>)", "t", "T",
+        "E", keep));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a=x", "=", "b=absent"}));
+    seen.clear();
+    EXPECT_FALSE(XmlTableReader::readEntries(R"(<T><E id="a"/><E/><E id="b"/></T>)", "t", "T", "E", keep));
+    EXPECT_EQ(seen, std::vector<std::string>{"a=absent"});
+    EXPECT_FALSE(XmlTableReader::readEntries(R"(<U><E id="a"/></U>)", "t", "T", "E", keep));
+    EXPECT_FALSE(XmlTableReader::readEntries("<T><E id=", "t", "T", "E", keep));
+}
+
 }  // namespace
