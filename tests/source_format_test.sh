@@ -2,19 +2,9 @@
 # Every C and C++ file of ours is laid out as the project's .clang-format lays it out, so that no later
 # change carries a reformatting inside it. Lists what differs, with the command that mends it.
 set -euo pipefail
+source "$(dirname "$0")/our_sources.sh"
 cd "$1"
-files=()
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  while IFS= read -r -d '' f; do
-    [ -f "$f" ] && files+=("$f")
-  done < <(git ls-files -z --cached --others --exclude-standard -- '*.c' '*.cpp' '*.h')
-else
-  # A source tree without its history (an unpacked release): the same folders git would list.
-  while IFS= read -r -d '' f; do
-    files+=("$f")
-  done < <(find app bench engine server src tests tools -type f \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print0)
-fi
-[ ${#files[@]} -gt 0 ] || { echo "no C or C++ files found under $1" >&2; exit 1; }
+our_sources
 # One run over every file; its reports name each file that differs at the start of a line.
 report=$(clang-format --dry-run --Werror "${files[@]}" 2>&1) && status=0 || status=$?
 mapfile -t bad < <(printf '%s\n' "$report" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
