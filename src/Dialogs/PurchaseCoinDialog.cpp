@@ -29,14 +29,6 @@ constexpr float kGainRise = 60;
 constexpr float kGainHold = 0.4f;
 constexpr float kGainSeconds = 1.4f;
 
-// The pack (1..4) sold under `productKey`, 0 for none.
-int packOf(const std::string& productKey) {
-    for (int pack = 0; pack < kCoinPackCount; ++pack) {
-        if (productKey == BILLING_ITEM_NAME[pack]) return pack + 1;
-    }
-    return 0;
-}
-
 // A text of the dictionary with its "{coins}" filled in. The dictionary is data: nothing in it is
 // read as a format.
 std::string withCoins(const char* id, int coins) {
@@ -222,7 +214,7 @@ bool PurchaseCoinDialog::onPurchaseFailed(const CEventObject* event) {
 
 void PurchaseCoinDialog::showPurchaseInFlight() {
     const std::string& waiting = Communication::getInstance()->getPurchaseInFlight();
-    m_waitingPack = packOf(waiting);
+    m_waitingPack = coinPackOf(waiting);
     for (int i = 0; i < kPacks; ++i) {
         const bool isWaiting = m_waitingPack == i + 1;
         const bool open = waiting.empty();

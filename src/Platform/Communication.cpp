@@ -13,14 +13,6 @@ namespace {
 const char* const kTag = "Communication";
 std::atomic<HostUpcalls*> g_host{nullptr};
 
-// The pack number (1..4) of `productKey`, 0 for a product of no pack.
-int packOf(const std::string& productKey) {
-    for (int pack = 0; pack < kCoinPackCount; ++pack) {
-        if (productKey == BILLING_ITEM_NAME[pack]) return pack + 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 Communication* Communication::getInstance() {
@@ -121,7 +113,7 @@ void Communication::update() {
     // coins are seen here has its answer seen too.
     const bool coinsArrived = m_refreshCoin.exchange(false);
     const int answer = m_storeAnswer.exchange(0);
-    const int waitingPack = isPurchaseInFlight() ? packOf(m_purchase) : 0;
+    const int waitingPack = isPurchaseInFlight() ? coinPackOf(m_purchase) : 0;
     const bool answered = waitingPack != 0 && (answer == waitingPack || answer == -waitingPack);
     if (answered && answer > 0) {
         // Ended before the coins are handed out, so that their handlers find the shop open again.
@@ -157,7 +149,7 @@ void Communication::failPurchase(bool timedOut) {
 }
 
 void Communication::answerPurchase(const std::string& productKey, bool bought) {
-    const int pack = packOf(productKey);
+    const int pack = coinPackOf(productKey);
     if (pack != 0) m_storeAnswer = bought ? pack : -pack;
 }
 

@@ -48,10 +48,8 @@ void HostCallbacks::addMoney(int coins) {
 }
 
 int HostCallbacks::coinsForProduct(const std::string& productKey) {
-    for (int pack = 0; pack < kCoinPackCount; ++pack) {
-        if (productKey == BILLING_ITEM_NAME[pack]) return kCoinPackCoins[pack];
-    }
-    return 0;
+    const int pack = coinPackOf(productKey);
+    return pack == 0 ? 0 : kCoinPackCoins[pack - 1];
 }
 
 std::string HostCallbacks::maskAddress(const std::string& address) {
